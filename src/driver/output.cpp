@@ -1,0 +1,67 @@
+#include "driver/output.hpp"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include "driver/program_name.hpp"
+
+namespace bogenlauf::output {
+
+namespace {
+
+// The reason for a failed write in German and plain ASCII; the C library's
+// own wording is English or depends on the locale.
+const char* write_failure_reason(int error)
+{
+    switch (error) {
+    case ENOSPC:
+        return "kein Platz mehr auf dem Datentraeger";
+    case EPIPE:
+        return "der Leser der Ausgabe hat beendet";
+    case EBADF:
+        return "die Standardausgabe ist geschlossen";
+    case EIO:
+        return "Ein-/Ausgabefehler";
+    case EFBIG:
+        return "die Datei wuerde zu gross";
+    case EDQUOT:
+        return "das Kontingent ist erschoepft";
+    default:
+        return "Schreibfehler";
+    }
+}
+
+[[noreturn]] void fail(int error)
+{
+    std::fprintf(stderr, "%s: Ausgabe fehlgeschlagen: %s (Fehler %d)\n", program_name, write_failure_reason(error), error);
+    std::exit(2);
+}
+
+} // namespace
+
+void open()
+{
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+}
+
+void flush()
+{
+    errno = 0;
+    const std::size_t written = std::fwrite(buffer.data(), 1, used, stdout);
+    if (written != used) {
+        fail(errno);
+    }
+    used = 0;
+}
+
+void finish()
+{
+    flush();
+    errno = 0;
+    if (std::fclose(stdout) != 0) {
+        fail(errno);
+    }
+}
+
+} // namespace bogenlauf::output

@@ -1,0 +1,43 @@
+#include "driver/output.hpp"
+#include "tables/booklet.hpp"
+#include "tables/tables.hpp"
+
+namespace bogenlauf {
+
+namespace {
+
+// One side of the first or second pass; in the comma form each pass is one
+// line of page numbers.
+void write_pass_row(const run_settings& settings, std::int32_t row, side pages, bool last_of_pass)
+{
+    if (settings.comma_list) {
+        print<"%i,%i">(pages.left, pages.right);
+        output::put_char(last_of_pass ? '\n' : ',');
+    } else {
+        print<"Blatt: %3i \tLinks: %3i \tRechts: %3i \tSumme: %3i\n">(row, pages.left, pages.right, pages.sum());
+    }
+}
+
+void write_turn_over_row(const run_settings& settings)
+{
+    print<"\n\t --- Papier %s ---\n\n">(settings.paper_turned ? "in das Papiermagazin legen" : "umdrehen");
+}
+
+} // namespace
+
+void write_two_pass_table(const run_settings& settings, std::int32_t booklet_size)
+{
+    const std::int32_t sheets = sheet_count(booklet_size);
+    // The first pass comes innermost first, unless the printer turns the
+    // paper and so reverses the stack it gets back.
+    for (std::int32_t row = 1; row <= sheets; ++row) {
+        const std::int32_t sheet = settings.paper_turned ? row - 1 : sheets - row;
+        write_pass_row(settings, row, outside_of_sheet(booklet_size, sheet), row == sheets);
+    }
+    write_turn_over_row(settings);
+    for (std::int32_t row = 1; row <= sheets; ++row) {
+        write_pass_row(settings, row, inside_of_sheet(booklet_size, sheets - row), row == sheets);
+    }
+}
+
+} // namespace bogenlauf
