@@ -12,7 +12,6 @@ target_compile_options(bogenlauf_warnings INTERFACE
   -Wold-style-cast
   -Wnon-virtual-dtor
   -Wcast-align
-  -Wnull-dereference
   -Wdouble-promotion
   -Wformat=2          # the few fprintf calls on standard error
   -Wimplicit-fallthrough

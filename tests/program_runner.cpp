@@ -1,0 +1,147 @@
+#include "program_runner.hpp"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace bogenlauf::testing {
+
+namespace {
+
+constexpr unsigned timeout_seconds = 20;
+
+// An unlinked temporary file: the descriptor is all that is left of it.
+int anonymous_file()
+{
+    std::string path = "/tmp/bogenlauf-test-XXXXXX";
+    const int descriptor = mkstemp(path.data());
+    if (descriptor < 0) {
+        throw std::runtime_error("cannot create a temporary file");
+    }
+    unlink(path.c_str());
+    return descriptor;
+}
+
+std::string read_all(int descriptor)
+{
+    lseek(descriptor, 0, SEEK_SET);
+    std::string text;
+    std::array<char, 65536> chunk{};
+    ssize_t got = 0;
+    while ((got = read(descriptor, chunk.data(), chunk.size())) > 0) {
+        text.append(chunk.data(), static_cast<std::size_t>(got));
+    }
+    close(descriptor);
+    return text;
+}
+
+[[noreturn]] void exec_program(const std::vector<std::string>& arguments)
+{
+    std::vector<char*> argv;
+    std::string name = "bogenlauf";
+    argv.push_back(name.data());
+    std::vector<std::string> copies = arguments;
+    for (std::string& argument : copies) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    alarm(timeout_seconds);
+    execv(BOGENLAUF_PROGRAM, argv.data());
+    _exit(127);
+}
+
+void set_up_child_stdout(stdout_target target, int captured, const std::array<int, 2>& pipe_ends)
+{
+    switch (target) {
+    case stdout_target::captured:
+        dup2(captured, STDOUT_FILENO);
+        break;
+    case stdout_target::full_device: {
+        const int full = open("/dev/full", O_WRONLY);
+        dup2(full, STDOUT_FILENO);
+        break;
+    }
+    case stdout_target::closed:
+        close(STDOUT_FILENO);
+        break;
+    case stdout_target::broken_pipe:
+    case stdout_target::reader_stops_early:
+        dup2(pipe_ends[1], STDOUT_FILENO);
+        break;
+    }
+    if (pipe_ends[0] >= 0) {
+        close(pipe_ends[0]);
+        close(pipe_ends[1]);
+    }
+    std::signal(SIGPIPE, target == stdout_target::broken_pipe ? SIG_IGN : SIG_DFL);
+}
+
+} // namespace
+
+program_result run_program(const std::vector<std::string>& arguments, stdout_target target)
+{
+    const int captured_out = anonymous_file();
+    const int captured_err = anonymous_file();
+    std::array<int, 2> pipe_ends{-1, -1};
+    const bool uses_pipe = target == stdout_target::broken_pipe || target == stdout_target::reader_stops_early;
+    if (uses_pipe && pipe(pipe_ends.data()) != 0) {
+        throw std::runtime_error("cannot create a pipe");
+    }
+    const pid_t child = fork();
+    if (child < 0) {
+        throw std::runtime_error("cannot start the program");
+    }
+    if (child == 0) {
+        dup2(captured_err, STDERR_FILENO);
+        set_up_child_stdout(target, captured_out, pipe_ends);
+        exec_program(arguments);
+    }
+    program_result result;
+    if (uses_pipe) {
+        close(pipe_ends[1]);
+        if (target == stdout_target::reader_stops_early) {
+            std::array<char, 4096> first_bytes{};
+            std::size_t got = 0;
+            ssize_t part = 0;
+            while (got < first_bytes.size() &&
+                   (part = read(pipe_ends[0], first_bytes.data() + got, first_bytes.size() - got)) > 0) {
+                got += static_cast<std::size_t>(part);
+            }
+            result.out.assign(first_bytes.data(), got);
+        }
+        close(pipe_ends[0]);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (WIFEXITED(status)) {
+        result.exit_status = WEXITSTATUS(status);
+    } else if (WIFSIGNALED(status)) {
+        result.signal = WTERMSIG(status);
+    }
+    const std::string out = read_all(captured_out);
+    if (!uses_pipe) {
+        result.out = out;
+    }
+    result.err = read_all(captured_err);
+    return result;
+}
+
+std::string read_file(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        throw std::runtime_error("cannot read " + path);
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+} // namespace bogenlauf::testing

@@ -1,0 +1,32 @@
+// Runs the built program as a child process, the way a shell would.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace bogenlauf::testing {
+
+// Where the child's standard output goes.
+enum class stdout_target {
+    captured,          // a file, read back afterwards
+    full_device,       // /dev/full: every write fails with ENOSPC
+    closed,            // no descriptor 1 at all
+    broken_pipe,       // a pipe nobody reads, SIGPIPE ignored: writes fail with EPIPE
+    reader_stops_early // a pipe whose reader takes the first 4 KiB and leaves, SIGPIPE at its default
+};
+
+struct program_result {
+    std::string out;
+    std::string err;
+    int exit_status = -1; // -1 when the child ended by a signal
+    int signal = 0;       // the signal that ended it, or 0
+};
+
+// Runs the program with `arguments` (argv[0] is "bogenlauf"); a child still
+// running after the timeout is killed, which shows as signal SIGALRM.
+program_result run_program(const std::vector<std::string>& arguments,
+                           stdout_target target = stdout_target::captured);
+
+std::string read_file(const std::string& path);
+
+} // namespace bogenlauf::testing
