@@ -65,6 +65,16 @@ INSTANTIATE_TEST_SUITE_P(duplex, program_output, ::testing::Values(
     output_case{{"0", "0", "-d"}, "duplex_0.txt", 0},
     output_case{{"0", "0", "-d", "-k"}, "duplex_0.txt", 0}));
 
+INSTANTIATE_TEST_SUITE_P(html, program_output, ::testing::Values(
+    output_case{{"8", "8", "-ht"}, "html_fragment_8.txt", 0},
+    output_case{{"4", "4", "-ht", "-w"}, "html_fragment_4_turned.txt", 0},
+    output_case{{"8", "8", "-ht", "-d"}, "html_fragment_duplex_8.txt", 0},
+    output_case{{"0", "0", "-ht"}, "html_fragment_0.txt", 0},
+    output_case{{"0", "0", "-ht", "-d"}, "html_fragment_duplex_0.txt", 0},
+    output_case{{"5", "10", "-h"}, "html_document_5_to_10.txt", 0},
+    // An option in a page-count position is honoured and counts 0.
+    output_case{{"-h", "8", "8"}, "html_document_0_to_8.txt", 0}));
+
 // Argument vectors that must give the same output as a simpler one.
 INSTANTIATE_TEST_SUITE_P(same_as_simpler, program_output, ::testing::Values(
     output_case{{"5", "5"}, "two_pass_8.txt", 0},         // rounded up to a whole booklet
@@ -76,7 +86,14 @@ INSTANTIATE_TEST_SUITE_P(same_as_simpler, program_output, ::testing::Values(
     output_case{{" +12", "1"}, "two_pass_1_to_12.txt", 0},
     output_case{{"x", "0"}, "two_pass_0.txt", 0},         // no digits count 0
     output_case{{"0", "0", "-w", "-k", "-w"}, "two_pass_0_turned.txt", 0},
-    output_case{{"8", "8", "-d", "-d"}, "duplex_8.txt", 0}));
+    output_case{{"8", "8", "-d", "-d"}, "duplex_8.txt", 0},
+    output_case{{"8", "-h"}, "two_pass_0_to_8.txt", 0},   // two arguments: no option is looked at
+    output_case{{"10", "5", "-h"}, "html_document_5_to_10.txt", 0}, // the title shows the counts as read
+    output_case{{"-5", "10", "-h"}, "html_document_5_to_10.txt", 0},
+    output_case{{"8", "8", "-h", "-ht"}, "html_fragment_8.txt", 0}, // no frame with -ht, in either order
+    output_case{{"8", "8", "-ht", "-h"}, "html_fragment_8.txt", 0},
+    output_case{{"8", "8", "-h", "-k"}, "two_pass_8_comma.txt", 0}, // -k wins over HTML
+    output_case{{"8", "8", "-k", "-ht"}, "two_pass_8_comma.txt", 0}));
 
 TEST(page_count_out_of_range, is_rejected_before_any_output)
 {

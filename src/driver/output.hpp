@@ -265,4 +265,19 @@ inline void print_line(const Values&... values)
     output::put_char('\n');
 }
 
+// One output block in its two forms, side by side: plain text and HTML.
+template <fixed_text Text, fixed_text Html>
+struct block {};
+
+// Writes a block in the form the settings ask for.
+template <fixed_text Text, fixed_text Html, typename... Values>
+inline void print(block<Text, Html> /*which*/, bool html, const Values&... values)
+{
+    if (html) {
+        print<Html>(values...);
+    } else {
+        print<Text>(values...);
+    }
+}
+
 } // namespace bogenlauf

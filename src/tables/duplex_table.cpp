@@ -1,11 +1,28 @@
 #include "driver/output.hpp"
+#include "html/html_blocks.hpp"
 #include "tables/booklet.hpp"
 #include "tables/tables.hpp"
 
 namespace bogenlauf {
 
+namespace {
+
+// In HTML the row number spans both rows of a sheet.
+constexpr block<"Blatt: %3i \tLinks: %3i \tRechts: %3i \tSumme: %3i\n",
+                "<tr>\n<td rowspan=\"2\">%3i</td>\n<td>%3i</td>\n<td>%3i</td>\n<td class=\"summe\">%3i</td>\n</tr>\n\n">
+    outside_row;
+
+constexpr block<"\t\tLinks: %3i \tRechts: %3i \tSumme: %3i\n",
+                "<tr>\n<td>%3i</td>\n<td>%3i</td>\n<td class=\"summe\">%3i</td>\n</tr>\n\n">
+    inside_row;
+
+} // namespace
+
 void write_duplex_table(const run_settings& settings, std::int32_t booklet_size)
 {
+    if (settings.html) {
+        write_html_table_head();
+    }
     const std::int32_t sheets = sheet_count(booklet_size);
     for (std::int32_t row = 1; row <= sheets; ++row) {
         const std::int32_t sheet = sheets - row;
@@ -18,9 +35,12 @@ void write_duplex_table(const run_settings& settings, std::int32_t booklet_size)
             print<"%i,%i">(inside.left, inside.right);
             output::put_char(row == sheets ? '\n' : ',');
         } else {
-            print<"Blatt: %3i \tLinks: %3i \tRechts: %3i \tSumme: %3i\n">(row, outside.left, outside.right, outside.sum());
-            print<"\t\tLinks: %3i \tRechts: %3i \tSumme: %3i\n">(inside.left, inside.right, inside.sum());
+            print(outside_row, settings.html, row, outside.left, outside.right, outside.sum());
+            print(inside_row, settings.html, inside.left, inside.right, inside.sum());
         }
+    }
+    if (settings.html) {
+        write_html_table_end();
     }
 }
 
