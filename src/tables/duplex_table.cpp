@@ -31,9 +31,9 @@ void write_duplex_table(const run_settings& settings, std::int32_t booklet_size)
         if (settings.comma_list) {
             // The whole table is one line of page numbers.
             print<"%i,%i">(outside.left, outside.right);
-            output::put_char(',');
+            put_char(',');
             print<"%i,%i">(inside.left, inside.right);
-            output::put_char(row == sheets ? '\n' : ',');
+            put_char(row == sheets ? '\n' : ',');
         } else {
             print(outside_row, settings.html, row, outside.left, outside.right, outside.sum());
             print(inside_row, settings.html, inside.left, inside.right, inside.sum());

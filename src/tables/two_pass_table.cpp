@@ -15,13 +15,17 @@ constexpr block<"\n\t --- Papier %s ---\n\n",
                 "<tr>\n<td class=\"umdrehen\" colspan=\"4\"><b>--- &nbsp; Papier %s &nbsp; ---</b></td>\n</tr>\n\n">
     turn_over_row;
 
-// One side of the first or second pass; in the comma form each pass is one
-// line of page numbers.
+// One side of the first or second pass. In the comma form a side and the
+// character after it are one print: a comma within the pass, a line end
+// after its last side, so that each pass is one line of page numbers.
 void write_pass_row(const run_settings& settings, std::int32_t row, side pages, bool last_of_pass)
 {
     if (settings.comma_list) {
-        print<"%i,%i">(pages.left, pages.right);
-        output::put_char(last_of_pass ? '\n' : ',');
+        if (last_of_pass) {
+            print<"%i,%i\n">(pages.left, pages.right);
+        } else {
+            print<"%i,%i,">(pages.left, pages.right);
+        }
     } else {
         print(sheet_row, settings.html, row, pages.left, pages.right, pages.sum());
     }

@@ -1,0 +1,46 @@
+// The writer of the printf baseline: the same program, with every template
+// written by one printf call into a 64 KiB stdio buffer. Built from the
+// program's own sources with this header found in place of the real
+// writer's, so that both write exactly the same bytes.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string_view>
+
+#include "driver/template_text.hpp"
+
+namespace bogenlauf {
+
+namespace output {
+void open();
+void finish();
+} // namespace output
+
+namespace detail {
+
+inline std::int32_t printf_argument(std::int32_t value)
+{
+    return value;
+}
+
+// Every text the program formats is a literal or an argument, and so ends in a NUL.
+inline const char* printf_argument(std::string_view text)
+{
+    return text.data();
+}
+
+} // namespace detail
+
+template <fixed_text Format, typename... Values>
+inline void print(const Values&... values)
+{
+    std::printf(Format.chars, detail::printf_argument(values)...);
+}
+
+inline void put_char(char character)
+{
+    std::putchar(character);
+}
+
+} // namespace bogenlauf
