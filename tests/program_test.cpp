@@ -148,6 +148,8 @@ INSTANTIATE_TEST_SUITE_P(every_writer, write_failure, ::testing::Values(
     write_failure_case{{"8", "8"}, stdout_target::full_device},
     write_failure_case{{"0", "10000"}, stdout_target::full_device},
     write_failure_case{{"0", "10000", "-d", "-k"}, stdout_target::full_device},
+    write_failure_case{{"0", "10000", "-h"}, stdout_target::full_device},
+    write_failure_case{{"8", "8", "-ht"}, stdout_target::full_device},
     write_failure_case{{}, stdout_target::closed},
     write_failure_case{{"8", "8"}, stdout_target::closed},
     write_failure_case{{"0", "10000"}, stdout_target::broken_pipe},

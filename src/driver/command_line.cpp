@@ -52,8 +52,8 @@ std::string printable(const char* argument)
 
 void report_page_count_out_of_range(const char* argument)
 {
-    std::fprintf(stderr, "%s: Seitenzahl \"%s\" ist zu gross, hoechstens %d ist moeglich\n", program_name,
-                 printable(argument).c_str(), static_cast<int>(largest_page_count));
+    static_cast<void>(std::fprintf(stderr, "%s: Seitenzahl \"%s\" ist zu gross, hoechstens %d ist moeglich\n",
+                                   program_name, printable(argument).c_str(), static_cast<int>(largest_page_count)));
 }
 
 } // namespace

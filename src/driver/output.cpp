@@ -34,7 +34,8 @@ const char* write_failure_reason(int error)
 
 [[noreturn]] void fail(int error)
 {
-    std::fprintf(stderr, "%s: Ausgabe fehlgeschlagen: %s (Fehler %d)\n", program_name, write_failure_reason(error), error);
+    static_cast<void>(std::fprintf(stderr, "%s: Ausgabe fehlgeschlagen: %s (Fehler %d)\n", program_name,
+                                   write_failure_reason(error), error));
     std::exit(2);
 }
 
@@ -42,7 +43,8 @@ const char* write_failure_reason(int error)
 
 void open()
 {
-    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    // Cannot fail for an unbuffered stream that has not been written to.
+    static_cast<void>(std::setvbuf(stdout, nullptr, _IONBF, 0));
 }
 
 void flush()

@@ -19,7 +19,7 @@ namespace output {
 
 // Large enough that a pipe or file takes each flush in one write call, small
 // enough to stay in the second-level cache.
-inline constexpr std::size_t capacity = 64 * 1024;
+inline constexpr std::size_t capacity = std::size_t{64} * 1024;
 
 inline std::array<char, capacity> buffer{};
 inline std::size_t used = 0;
@@ -136,12 +136,12 @@ inline char* format_any_integer(char* out, std::int32_t value)
     char* digit = end;
     while (magnitude >= 100) {
         digit -= 2;
-        std::memcpy(digit, digit_pairs.data() + 2 * (magnitude % 100), 2);
+        std::memcpy(digit, digit_pairs.data() + std::size_t{2} * (magnitude % 100), 2);
         magnitude /= 100;
     }
     if (magnitude >= 10) {
         digit -= 2;
-        std::memcpy(digit, digit_pairs.data() + 2 * magnitude, 2);
+        std::memcpy(digit, digit_pairs.data() + std::size_t{2} * magnitude, 2);
     } else {
         *--digit = static_cast<char>('0' + magnitude);
     }

@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstddef>
+#include <iterator>
+#include <string_view>
 
 namespace bogenlauf {
 
@@ -23,6 +25,8 @@ struct fixed_text {
     }
 
     [[nodiscard]] static constexpr std::size_t length() { return Size - 1; }
+
+    [[nodiscard]] constexpr std::string_view text() const { return {std::data(chars), length()}; }
 };
 
 enum class field_kind { integer, text };
@@ -69,8 +73,9 @@ namespace detail {
 // Reached only from constant evaluation, where calling it is a compile error.
 inline void malformed_template() {}
 
-consteval std::size_t count_fields(const char* text, std::size_t length)
+consteval std::size_t count_fields(std::string_view text)
 {
+    const std::size_t length = text.size();
     std::size_t fields = 0;
     for (std::size_t i = 0; i < length; ++i) {
         if (text[i] != '%') {
@@ -94,9 +99,9 @@ consteval std::size_t count_fields(const char* text, std::size_t length)
 template <fixed_text Format>
 consteval auto parse()
 {
-    constexpr std::size_t field_count = count_fields(Format.chars, Format.length());
+    constexpr std::size_t field_count = count_fields(Format.text());
     parsed_template<field_count, Format.length() + 1> parsed{};
-    const char* text = Format.chars;
+    const std::string_view text = Format.text();
     std::size_t out = 0;
     std::size_t next_field = 0;
     for (std::size_t i = 0; i < Format.length(); ++i) {

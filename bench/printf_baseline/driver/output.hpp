@@ -32,11 +32,16 @@ inline const char* printf_argument(std::string_view text)
 
 } // namespace detail
 
+// The templates are checked where they are parsed; printf only reads them.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+#pragma GCC diagnostic ignored "-Wformat-security"
 template <fixed_text Format, typename... Values>
 inline void print(const Values&... values)
 {
     std::printf(Format.chars, detail::printf_argument(values)...);
 }
+#pragma GCC diagnostic pop
 
 inline void put_char(char character)
 {
