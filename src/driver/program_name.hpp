@@ -10,7 +10,7 @@ namespace bogenlauf {
 inline constexpr const char* program_name = "bogenlauf";
 
 inline constexpr std::string_view version = BOGENLAUF_VERSION;
-inline constexpr std::string_view version_date = "25.09.2019";
+inline constexpr std::string_view version_date = BOGENLAUF_VERSION_DATE;
 
 // The author named in the banner, the HTML preamble and the HTML head.
 inline constexpr std::string_view author_name = "Druckwerkstatt";
