@@ -1,9 +1,9 @@
 #include "driver/command_line.hpp"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
-#include <string>
 
 #include "driver/program_name.hpp"
 
@@ -38,22 +38,25 @@ void apply_option(const char* argument, run_settings& settings)
     }
 }
 
-// The argument as it can be quoted in a message of plain ASCII.
-std::string printable(const char* argument)
-{
-    std::string text(argument);
-    for (char& character : text) {
-        if (character < ' ' || character > '~') {
-            character = '?';
-        }
-    }
-    return text;
-}
-
+// Quotes the argument in a message of plain ASCII: every other byte shows as "?".
 void report_page_count_out_of_range(const char* argument)
 {
-    static_cast<void>(std::fprintf(stderr, "%s: Seitenzahl \"%s\" ist zu gross, hoechstens %d ist moeglich\n",
-                                   program_name, printable(argument).c_str(), static_cast<int>(largest_page_count)));
+    static_cast<void>(std::fprintf(stderr, "%s: Seitenzahl \"", program_name));
+    const char* rest = argument;
+    while (*rest != '\0') {
+        std::size_t plain = 0;
+        while (rest[plain] >= ' ' && rest[plain] <= '~') {
+            ++plain;
+        }
+        static_cast<void>(std::fwrite(rest, 1, plain, stderr));
+        rest += plain;
+        if (*rest != '\0') {
+            static_cast<void>(std::fputc('?', stderr));
+            ++rest;
+        }
+    }
+    static_cast<void>(std::fprintf(stderr, "\" ist zu gross, hoechstens %d ist moeglich\n",
+                                   static_cast<int>(largest_page_count)));
 }
 
 } // namespace
