@@ -1,6 +1,7 @@
 #include "driver/output.hpp"
 #include "html/html_blocks.hpp"
 #include "tables/booklet.hpp"
+#include "tables/comma_list.hpp"
 #include "tables/tables.hpp"
 
 namespace bogenlauf {
@@ -15,19 +16,22 @@ constexpr block<"\n\t --- Papier %s ---\n\n",
                 "<tr>\n<td class=\"umdrehen\" colspan=\"4\"><b>--- &nbsp; Papier %s &nbsp; ---</b></td>\n</tr>\n\n">
     turn_over_row;
 
-// One side of the first or second pass. In the comma form a side and the
-// character after it are one print: a comma within the pass, a line end
-// after its last side, so that each pass is one line of page numbers.
-void write_pass_row(const run_settings& settings, std::int32_t row, side pages, bool last_of_pass)
+// Both passes and the turn-over row between them; `write_side` writes one
+// side with its row number and whether it is the last of its pass. Each
+// form passes its own, so that the row loops hold nothing but the row.
+template <typename WriteSide>
+void write_passes(const run_settings& settings, std::int32_t booklet_size, WriteSide write_side)
 {
-    if (settings.comma_list) {
-        if (last_of_pass) {
-            print<"%i,%i\n">(pages.left, pages.right);
-        } else {
-            print<"%i,%i,">(pages.left, pages.right);
-        }
-    } else {
-        print(sheet_row, settings.html, row, pages.left, pages.right, pages.sum());
+    const std::int32_t sheets = sheet_count(booklet_size);
+    // The first pass comes innermost first, unless the printer turns the
+    // paper and so reverses the stack it gets back.
+    for (std::int32_t row = 1; row <= sheets; ++row) {
+        const std::int32_t sheet = settings.paper_turned ? row - 1 : sheets - row;
+        write_side(row, outside_of_sheet(booklet_size, sheet), row == sheets);
+    }
+    print(turn_over_row, settings.html, settings.paper_turned ? "in das Papiermagazin legen" : "umdrehen");
+    for (std::int32_t row = 1; row <= sheets; ++row) {
+        write_side(row, inside_of_sheet(booklet_size, sheets - row), row == sheets);
     }
 }
 
@@ -35,20 +39,19 @@ void write_pass_row(const run_settings& settings, std::int32_t row, side pages, 
 
 void write_two_pass_table(const run_settings& settings, std::int32_t booklet_size)
 {
+    if (settings.comma_list) {
+        // Each pass is one line of page numbers.
+        write_passes(settings, booklet_size, [](std::int32_t /*row*/, side pages, bool last_of_pass) {
+            write_comma_side(pages, last_of_pass);
+        });
+        return;
+    }
     if (settings.html) {
         write_html_table_head();
     }
-    const std::int32_t sheets = sheet_count(booklet_size);
-    // The first pass comes innermost first, unless the printer turns the
-    // paper and so reverses the stack it gets back.
-    for (std::int32_t row = 1; row <= sheets; ++row) {
-        const std::int32_t sheet = settings.paper_turned ? row - 1 : sheets - row;
-        write_pass_row(settings, row, outside_of_sheet(booklet_size, sheet), row == sheets);
-    }
-    print(turn_over_row, settings.html, settings.paper_turned ? "in das Papiermagazin legen" : "umdrehen");
-    for (std::int32_t row = 1; row <= sheets; ++row) {
-        write_pass_row(settings, row, inside_of_sheet(booklet_size, sheets - row), row == sheets);
-    }
+    write_passes(settings, booklet_size, [html = settings.html](std::int32_t row, side pages, bool /*last_of_pass*/) {
+        print(sheet_row, html, row, pages.left, pages.right, pages.sum());
+    });
     if (settings.html) {
         write_html_table_end();
     }
