@@ -42,11 +42,13 @@ std::string read_all(int descriptor)
     return text;
 }
 
-[[noreturn]] void exec_program(const std::vector<std::string>& arguments)
+[[noreturn]] void exec_program(const std::vector<std::string>& arguments, bool without_name)
 {
     std::vector<char*> argv;
     std::string name = "bogenlauf";
-    argv.push_back(name.data());
+    if (!without_name) {
+        argv.push_back(name.data());
+    }
     std::vector<std::string> copies = arguments;
     for (std::string& argument : copies) {
         argv.push_back(argument.data());
@@ -85,7 +87,7 @@ void set_up_child_stdout(stdout_target target, int captured, const std::array<in
 
 } // namespace
 
-program_result run_program(const std::vector<std::string>& arguments, stdout_target target)
+program_result run_program(const std::vector<std::string>& arguments, stdout_target target, bool without_name)
 {
     const int captured_out = anonymous_file();
     const int captured_err = anonymous_file();
@@ -101,7 +103,7 @@ program_result run_program(const std::vector<std::string>& arguments, stdout_tar
     if (child == 0) {
         dup2(captured_err, STDERR_FILENO);
         set_up_child_stdout(target, captured_out, pipe_ends);
-        exec_program(arguments);
+        exec_program(arguments, without_name);
     }
     program_result result;
     if (uses_pipe) {

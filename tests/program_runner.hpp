@@ -22,10 +22,11 @@ struct program_result {
     int signal = 0;       // the signal that ended it, or 0
 };
 
-// Runs the program with `arguments` (argv[0] is "bogenlauf"); a child still
-// running after the timeout is killed, which shows as signal SIGALRM.
+// Runs the program with `arguments` (argv[0] is "bogenlauf", or with
+// `without_name` an empty argument vector); a child still running after the
+// timeout is killed, which shows as signal SIGALRM.
 program_result run_program(const std::vector<std::string>& arguments,
-                           stdout_target target = stdout_target::captured);
+                           stdout_target target = stdout_target::captured, bool without_name = false);
 
 std::string read_file(const std::string& path);
 

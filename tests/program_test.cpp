@@ -95,6 +95,13 @@ INSTANTIATE_TEST_SUITE_P(same_as_simpler, program_output, ::testing::Values(
     output_case{{"8", "8", "-h", "-k"}, "two_pass_8_comma.txt", 0}, // -k wins over HTML
     output_case{{"8", "8", "-k", "-ht"}, "two_pass_8_comma.txt", 0}));
 
+TEST(help_screen, names_the_program_when_started_without_a_name)
+{
+    const program_result result = run_program({}, stdout_target::captured, true);
+    EXPECT_EQ(result.out, expected("help.txt"));
+    EXPECT_EQ(result.exit_status, 1);
+}
+
 TEST(page_count_out_of_range, is_rejected_before_any_output)
 {
     for (const char* count : {"2147483645", "-2147483648", "99999999999999999999999"}) {

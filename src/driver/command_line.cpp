@@ -84,7 +84,10 @@ std::optional<run_settings> read_command_line(int argument_count, const char* co
     run_settings settings;
     if (argument_count <= 2) {
         settings.help_shown = true;
-        write_help_screen(argument_count > 0 && arguments[0] != nullptr ? arguments[0] : program_name);
+        // A program started with an empty argument vector has no name of its
+        // own (and on Linux an empty one), so the help screen uses the usual one.
+        const bool named = argument_count > 0 && arguments[0] != nullptr && arguments[0][0] != '\0';
+        write_help_screen(named ? arguments[0] : program_name);
         return settings;
     }
     // Options count only from three arguments on, and the page-count
