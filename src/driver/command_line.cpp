@@ -59,6 +59,15 @@ void report_page_count_out_of_range(const char* argument)
                                    static_cast<int>(largest_page_count)));
 }
 
+std::optional<std::int32_t> read_page_count_argument(const char* argument)
+{
+    const std::optional<std::int32_t> count = read_page_count(argument);
+    if (!count) {
+        report_page_count_out_of_range(argument);
+    }
+    return count;
+}
+
 } // namespace
 
 std::optional<std::int32_t> read_page_count(const char* text)
@@ -101,16 +110,12 @@ std::optional<run_settings> read_command_line(int argument_count, const char* co
             settings.html_fragment = false;
         }
     }
-    const char* first_argument = arguments[1];
-    const char* second_argument = arguments[2];
-    const std::optional<std::int32_t> first = read_page_count(first_argument);
+    const std::optional<std::int32_t> first = read_page_count_argument(arguments[1]);
     if (!first) {
-        report_page_count_out_of_range(first_argument);
         return std::nullopt;
     }
-    const std::optional<std::int32_t> second = read_page_count(second_argument);
+    const std::optional<std::int32_t> second = read_page_count_argument(arguments[2]);
     if (!second) {
-        report_page_count_out_of_range(second_argument);
         return std::nullopt;
     }
     settings.lowest = std::min(*first, *second);
