@@ -127,9 +127,10 @@ program_result run_program(const std::vector<std::string>& arguments, stdout_tar
     } else if (WIFSIGNALED(status)) {
         result.signal = WTERMSIG(status);
     }
-    const std::string out = read_all(captured_out);
-    if (!uses_pipe) {
-        result.out = out;
+    if (uses_pipe) {
+        close(captured_out);
+    } else {
+        result.out = read_all(captured_out);
     }
     result.err = read_all(captured_err);
     return result;

@@ -111,7 +111,7 @@ constexpr std::uint32_t without_first_bytes(std::uint32_t word, std::size_t coun
 template <std::size_t Width>
 inline char* format_small_number(char* out, std::uint32_t value)
 {
-    const std::size_t length = 1U + (value >= 10 ? 1U : 0U) + (value >= 100 ? 1U : 0U) + (value >= 1000 ? 1U : 0U);
+    const std::size_t length = count_digits(value);
     const std::size_t field = length > Width ? length : Width;
     std::uint32_t text = 0;
     std::memcpy(&text, small_numbers[value].data(), sizeof text);
