@@ -1,7 +1,7 @@
 #include "driver/output.hpp"
 #include "html/html_blocks.hpp"
-#include "tables/booklet.hpp"
 #include "tables/comma_list.hpp"
+#include "tables/printing_order.hpp"
 #include "tables/tables.hpp"
 
 namespace bogenlauf {
@@ -17,26 +17,13 @@ constexpr block<"\t\tLinks: %3i \tRechts: %3i \tSumme: %3i\n",
                 "<tr>\n<td>%3i</td>\n<td>%3i</td>\n<td class=\"summe\">%3i</td>\n</tr>\n\n">
     inside_row;
 
-// Every sheet, innermost first; `write_sheet` writes its outside and inside
-// side with its row number and whether it is the last sheet. Each form
-// passes its own, so that the row loop holds nothing but the row.
-template <typename WriteSheet>
-void write_sheets(std::int32_t booklet_size, WriteSheet write_sheet)
-{
-    const std::int32_t sheets = sheet_count(booklet_size);
-    for (std::int32_t row = 1; row <= sheets; ++row) {
-        const std::int32_t sheet = sheets - row;
-        write_sheet(row, outside_of_sheet(booklet_size, sheet), inside_of_sheet(booklet_size, sheet), row == sheets);
-    }
-}
-
 } // namespace
 
 void write_duplex_table(const run_settings& settings, std::int32_t booklet_size)
 {
     if (settings.comma_list) {
         // The whole table is one line of page numbers.
-        write_sheets(booklet_size, [](std::int32_t /*row*/, side outside, side inside, bool last_sheet) {
+        for_each_duplex_sheet(booklet_size, [](std::int32_t /*row*/, side outside, side inside, bool last_sheet) {
             write_comma_side(outside, false);
             write_comma_side(inside, last_sheet);
         });
@@ -45,7 +32,7 @@ void write_duplex_table(const run_settings& settings, std::int32_t booklet_size)
     if (settings.html) {
         write_html_table_head();
     }
-    write_sheets(booklet_size, [html = settings.html](std::int32_t row, side outside, side inside, bool /*last_sheet*/) {
+    for_each_duplex_sheet(booklet_size, [html = settings.html](std::int32_t row, side outside, side inside, bool /*last_sheet*/) {
         print(outside_row, html, row, outside.left, outside.right, outside.sum());
         print(inside_row, html, inside.left, inside.right, inside.sum());
     });

@@ -1,7 +1,7 @@
 #include "driver/output.hpp"
 #include "html/html_blocks.hpp"
-#include "tables/booklet.hpp"
 #include "tables/comma_list.hpp"
+#include "tables/printing_order.hpp"
 #include "tables/tables.hpp"
 
 namespace bogenlauf {
@@ -22,17 +22,9 @@ constexpr block<"\n\t --- Papier %s ---\n\n",
 template <typename WriteSide>
 void write_passes(const run_settings& settings, std::int32_t booklet_size, WriteSide write_side)
 {
-    const std::int32_t sheets = sheet_count(booklet_size);
-    // The first pass comes innermost first, unless the printer turns the
-    // paper and so reverses the stack it gets back.
-    for (std::int32_t row = 1; row <= sheets; ++row) {
-        const std::int32_t sheet = settings.paper_turned ? row - 1 : sheets - row;
-        write_side(row, outside_of_sheet(booklet_size, sheet), row == sheets);
-    }
+    for_each_first_pass_side(booklet_size, settings.paper_turned, write_side);
     print(turn_over_row, settings.html, settings.paper_turned ? "in das Papiermagazin legen" : "umdrehen");
-    for (std::int32_t row = 1; row <= sheets; ++row) {
-        write_side(row, inside_of_sheet(booklet_size, sheets - row), row == sheets);
-    }
+    for_each_second_pass_side(booklet_size, write_side);
 }
 
 } // namespace
