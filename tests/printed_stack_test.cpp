@@ -17,22 +17,12 @@
 #include <string>
 #include <vector>
 
+#include "folded_booklet.hpp"
 #include "program_runner.hpp"
 
 namespace bogenlauf::testing {
 namespace {
 
-struct pages {
-    int left;
-    int right;
-};
-
-struct sheet {
-    std::optional<pages> up;
-    std::optional<pages> down;
-};
-
-using stack = std::vector<sheet>; // front() lies at the bottom
 
 std::vector<pages> parse_comma_line(const std::string& line)
 {
@@ -110,40 +100,6 @@ stack print_duplex(const std::vector<pages>& sides)
         output.push_back({sides[i], sides[i + 1]});
     }
     return output;
-}
-
-// Reads the stack as a booklet, folded with the top sheet outermost, and
-// returns the pages in reading order; the stack may as well be read from
-// the bottom, with the bottom sheet outermost.
-std::vector<int> reading_order(const stack& sheets, bool top_outermost)
-{
-    const std::size_t count = sheets.size();
-    auto nth_from_outside = [&](std::size_t n) -> const sheet& {
-        return top_outermost ? sheets[count - 1 - n] : sheets[n];
-    };
-    auto outside = [&](std::size_t n) { return top_outermost ? nth_from_outside(n).up : nth_from_outside(n).down; };
-    auto inside = [&](std::size_t n) { return top_outermost ? nth_from_outside(n).down : nth_from_outside(n).up; };
-    std::vector<int> order;
-    for (std::size_t n = 0; n < count; ++n) { // the front half, each sheet's right-hand outside then left-hand inside
-        order.push_back(outside(n) ? outside(n)->right : 0);
-        order.push_back(inside(n) ? inside(n)->left : 0);
-    }
-    for (std::size_t n = count; n-- > 0;) { // the back half, from the centre spread out
-        order.push_back(inside(n) ? inside(n)->right : 0);
-        order.push_back(outside(n) ? outside(n)->left : 0);
-    }
-    return order;
-}
-
-void expect_booklet(const stack& sheets, int booklet_size, const std::string& how)
-{
-    std::vector<int> wanted(static_cast<std::size_t>(booklet_size));
-    for (int page = 1; page <= booklet_size; ++page) {
-        wanted[static_cast<std::size_t>(page - 1)] = page;
-    }
-    ASSERT_EQ(sheets.size() * 4, wanted.size()) << how << " " << booklet_size;
-    const bool readable = reading_order(sheets, true) == wanted || reading_order(sheets, false) == wanted;
-    EXPECT_TRUE(readable) << how << ": the folded stack of " << booklet_size << " pages is no booklet";
 }
 
 constexpr const char* largest_size = "240";
