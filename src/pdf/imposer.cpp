@@ -40,6 +40,32 @@ visible_page visible_part(QPDFPageObjectHelper& page)
     return {intersection(crop, media), 90 * quarter_turns(page.getAttribute("/Rotate", false))};
 }
 
+// The page's one content stream; several are joined into one first, which
+// means decoding them.
+QPDFObjectHandle single_content_stream(QPDFPageObjectHelper& page)
+{
+    std::vector<QPDFObjectHandle> streams = page.getPageContents();
+    if (streams.size() != 1) {
+        page.coalesceContentStreams();
+        streams = page.getPageContents();
+    }
+    return streams.size() == 1 ? streams.front() : QPDFObjectHandle::newStream(page.getObjectHandle().getOwningQPDF());
+}
+
+// The page as a form XObject that shows `box` of it. Its content stream is
+// copied as it is stored, not decoded and encoded again, so that text,
+// fonts and images stay exact and imposing is as fast as copying.
+QPDFObjectHandle form_xobject(QPDFPageObjectHelper& page, const rectangle& box)
+{
+    QPDFObjectHandle form = single_content_stream(page).copyStream();
+    QPDFObjectHandle dictionary = form.getDict();
+    dictionary.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+    dictionary.replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
+    dictionary.replaceKey("/BBox", QPDFObjectHandle::newFromRectangle(box));
+    dictionary.replaceKey("/Resources", page.getAttribute("/Resources", false));
+    return form;
+}
+
 // The turn of a side by 180 degrees about the sheet's centre.
 QPDFMatrix turned_side(const sheet_format& sheet)
 {
@@ -62,10 +88,8 @@ public:
         QPDFMatrix drawn = turned_ ? turned_side(sheet_) : QPDFMatrix();
         drawn.concat(fit_into_half(visible, {left, 0, left + half_width, sheet_.height}));
 
-        QPDFObjectHandle form = document_page.getFormXObjectForPage(false);
-        form.getDict().replaceKey("/BBox", QPDFObjectHandle::newFromRectangle(visible.box));
         const std::string name = on_left ? "/Links" : "/Rechts";
-        xobjects_.replaceKey(name, output_.copyForeignObject(form));
+        xobjects_.replaceKey(name, output_.copyForeignObject(form_xobject(document_page, visible.box)));
         content_ += "q " + drawn.unparse() + " cm " + name + " Do Q\n";
     }
 
