@@ -29,7 +29,7 @@ std::vector<std::vector<sheet_side>> sides_of_each_output(std::int32_t booklet_s
 // clockwise by its rotation (0, 90, 180 or 270 degrees).
 struct visible_page {
     QPDFObjectHandle::Rectangle box;
-    int rotation;
+    int rotation = 0;
 };
 
 // The transformation that draws the visible page, fitted into `half` with its

@@ -98,10 +98,10 @@ private:
     const std::string& target_;
 };
 
-pending_output::pending_output(std::string target) : target_(std::move(target))
+pending_output::pending_output(std::string target)
+    : target_(std::move(target)), temporary_(folder_of(target_) + "." + name_of(target_) + ".XXXXXX"),
+      slot_(take_slot(temporary_.c_str()))
 {
-    temporary_ = folder_of(target_) + "." + name_of(target_) + ".XXXXXX";
-    slot_ = take_slot(temporary_.c_str());
     const int descriptor = mkostemp(temporary_.data(), O_CLOEXEC);
     if (descriptor < 0) {
         const int error = errno;

@@ -42,6 +42,11 @@ const char* const help_text =
 namespace {
 
 struct option_reader {
+    option_reader(int argument_count, const char* const* argument_vector)
+        : count(argument_count), arguments(argument_vector)
+    {
+    }
+
     int count;
     const char* const* arguments;
     int next = 1;
@@ -56,7 +61,7 @@ struct option_reader {
             const std::string_view argument = arguments[next++];
             if (!options_ended && argument == "--") {
                 options_ended = true;
-            } else if (!options_ended && argument.starts_with("--")) {
+            } else if (!options_ended && argument.substr(0, 2) == "--") {
                 read_long_option(argument);
             } else if (!options_ended && argument.size() > 1 && argument.front() == '-') {
                 read_short_options(argument.substr(1));
@@ -182,7 +187,7 @@ struct option_reader {
 
 command_line read_pdf_command_line(int argument_count, const char* const* arguments)
 {
-    option_reader reader{argument_count, arguments, 1, {}, false, false};
+    option_reader reader(argument_count, arguments);
     reader.read_all();
     return reader.read;
 }
