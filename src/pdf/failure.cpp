@@ -49,6 +49,14 @@ std::string file_error_reason(int error)
     }
 }
 
+void write_to_standard_output(const std::string& text)
+{
+    errno = 0;
+    if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+        throw failure{"Ausgabe fehlgeschlagen: " + file_error_reason(errno), status_failed};
+    }
+}
+
 void report(const failure& reported)
 {
     static_cast<void>(std::fprintf(stderr, "%s: %s\n", program_name, reported.message.c_str()));

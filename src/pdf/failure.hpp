@@ -27,6 +27,10 @@ struct failure {
 // the C library's own wording is English or depends on the locale.
 std::string file_error_reason(int error);
 
+// Writes the text on standard output, flushed; throws a failure when that
+// fails.
+void write_to_standard_output(const std::string& text);
+
 // Writes the failure's line on standard error, and the usage after a wrong
 // command line.
 void report(const failure& reported);

@@ -1,22 +1,11 @@
 // Entry of bogenlauf-pdf: status 0 when the booklet is written (or the help
 // or the version shown), 1 for a wrong command line, 2 for a failure.
-#include <cerrno>
-#include <cstdio>
-
 #include "pdf/failure.hpp"
 #include "pdf/make_booklet.hpp"
 #include "pdf/output_files.hpp"
 #include "pdf/pdf_command_line.hpp"
 
 namespace {
-
-void write_to_standard_output(const char* text)
-{
-    errno = 0;
-    if (std::fputs(text, stdout) < 0 || std::fflush(stdout) != 0) {
-        throw bogenlauf::pdf::failure{"Ausgabe fehlgeschlagen: " + bogenlauf::pdf::file_error_reason(errno)};
-    }
-}
 
 int run(int argument_count, const char* const* arguments)
 {

@@ -1,8 +1,5 @@
 #include "pdf/printing_steps.hpp"
 
-#include <cerrno>
-#include <cstdio>
-
 #include "pdf/failure.hpp"
 #include "pdf/plain_text.hpp"
 
@@ -90,12 +87,8 @@ std::string duplex_steps(const imposing_settings& settings, const std::vector<st
 void write_printing_steps(const imposing_settings& settings, std::int32_t page_count, std::int32_t booklet_size,
                           const std::vector<std::string>& outputs)
 {
-    const std::string text = summary(settings, page_count, booklet_size) +
-                             (settings.duplex ? duplex_steps(settings, outputs) : two_pass_steps(settings, outputs));
-    errno = 0;
-    if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
-        throw failure{"Ausgabe fehlgeschlagen: " + file_error_reason(errno), status_failed};
-    }
+    write_to_standard_output(summary(settings, page_count, booklet_size) +
+                             (settings.duplex ? duplex_steps(settings, outputs) : two_pass_steps(settings, outputs)));
 }
 
 } // namespace bogenlauf::pdf
