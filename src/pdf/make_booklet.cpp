@@ -71,6 +71,8 @@ void read_document(QPDF& document, const std::string& path)
                                    plain_ascii(path) + " entschluesselt.pdf");
         }
         fail_on_file(path, "ist beschaedigt und nicht lesbar");
+    } catch (const std::exception&) {
+        fail_on_file(path, "ist beschaedigt und nicht lesbar");
     }
 }
 
