@@ -1,5 +1,7 @@
 # The packages: `cpack -G DEB` makes one Debian package per component,
-# bogenlauf and bogenlauf-pdf, and `cpack -G TGZ` one archive with both.
+# bogenlauf and bogenlauf-pdf, installed under /usr, and `cpack -G TGZ` one
+# archive with both, its folders bin/ and share/ ready to be copied into a
+# prefix.
 # They are native Debian packages, made where the programs are made: their
 # version is the one of project(), without a Debian revision, and their
 # changelog is changelog.gz.
@@ -28,7 +30,6 @@ set(CPACK_PACKAGE_CONTACT "${BOGENLAUF_MAINTAINER}")
 # Each package's summary is the first line of its own description; CPack
 # would put a common one in front of both.
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEB_COMPONENT_INSTALL ON)
