@@ -1,29 +1,57 @@
-# Install rules and packages: the programs in bin/, their manual pages in
-# share/man/man1/; `cpack -G DEB` or `cpack -G TGZ` in the build directory.
+# Install rules: each program with its manual pages in English and German,
+# its bash completion and the documents Debian asks for, as a component of
+# the program's name; cmake/Package.cmake makes the packages of them.
 include(GNUInstallDirs)
 
-# The manual page carries the version of the one definition in project().
-configure_file(${PROJECT_SOURCE_DIR}/docs/bogenlauf.1.in ${PROJECT_BINARY_DIR}/bogenlauf.1 @ONLY)
+# Debian wants manual pages and changelogs compressed with gzip -9n: the
+# best compression, without a file name or time stamp, so that the same text
+# always gives the same bytes.
+find_program(BOGENLAUF_GZIP gzip REQUIRED)
+set(bogenlauf_compressed_files)
 
-install(TARGETS bogenlauf RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${PROJECT_BINARY_DIR}/bogenlauf.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# Installs SOURCE compressed as NAME.gz into DESTINATION.
+function(bogenlauf_install_compressed source destination name component)
+  set(compressed ${PROJECT_BINARY_DIR}/compressed/${destination}/${name})
+  add_custom_command(OUTPUT ${compressed}.gz
+    COMMAND ${CMAKE_COMMAND} -E copy ${source} ${compressed}
+    COMMAND ${BOGENLAUF_GZIP} -9nf ${compressed}
+    DEPENDS ${source} VERBATIM)
+  install(FILES ${compressed}.gz DESTINATION ${destination} COMPONENT ${component})
+  set(bogenlauf_compressed_files ${bogenlauf_compressed_files} ${compressed}.gz PARENT_SCOPE)
+endfunction()
 
+function(bogenlauf_install_program program)
+  install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT ${program})
+  # Stripping (cpack, or cmake --install --strip) also drops the compiler's
+  # notes, which a program has no use for at run time.
+  install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+      execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:${program}>\"
+        COMMAND_ERROR_IS_FATAL ANY)
+    endif()" COMPONENT ${program})
+
+  # The manual pages carry the version of the one definition in project().
+  configure_file(${PROJECT_SOURCE_DIR}/docs/${program}.1.in ${PROJECT_BINARY_DIR}/${program}.1 @ONLY)
+  configure_file(${PROJECT_SOURCE_DIR}/docs/${program}.de.1.in ${PROJECT_BINARY_DIR}/${program}.de.1 @ONLY)
+  bogenlauf_install_compressed(${PROJECT_BINARY_DIR}/${program}.1 ${CMAKE_INSTALL_MANDIR}/man1 ${program}.1 ${program})
+  bogenlauf_install_compressed(${PROJECT_BINARY_DIR}/${program}.de.1 ${CMAKE_INSTALL_MANDIR}/de/man1 ${program}.1 ${program})
+
+  install(FILES ${PROJECT_SOURCE_DIR}/completion/${program}
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions COMPONENT ${program})
+
+  # The copyright file and the changelog come from cmake/Package.cmake.
+  set(documents ${CMAKE_INSTALL_DATAROOTDIR}/doc/${program})
+  install(FILES ${PROJECT_BINARY_DIR}/copyright DESTINATION ${documents} COMPONENT ${program})
+  bogenlauf_install_compressed(${PROJECT_BINARY_DIR}/changelog ${documents} changelog ${program})
+  set(bogenlauf_compressed_files ${bogenlauf_compressed_files} PARENT_SCOPE)
+endfunction()
+
+bogenlauf_install_program(bogenlauf)
+# How to build, use and print, for whoever unpacks the archive.
+install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT bogenlauf)
 if(TARGET bogenlauf-pdf)
-  configure_file(${PROJECT_SOURCE_DIR}/docs/bogenlauf-pdf.1.in ${PROJECT_BINARY_DIR}/bogenlauf-pdf.1 @ONLY)
-  install(TARGETS bogenlauf-pdf RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  install(FILES ${PROJECT_BINARY_DIR}/bogenlauf-pdf.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  bogenlauf_install_program(bogenlauf-pdf)
 endif()
+add_custom_target(compressed_documents ALL DEPENDS ${bogenlauf_compressed_files})
 
-set(CPACK_PACKAGE_NAME bogenlauf)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_VENDOR "Druckwerkstatt")
-set(CPACK_PACKAGE_CONTACT "Druckwerkstatt")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "print order of the pages of a folded booklet")
-set(CPACK_PACKAGE_DESCRIPTION
-  "Tells in which order to send the pages of a document to a printer so that the sheets, printed two pages per side, folded once and nested, come out as a booklet: for single-sided printers in two passes and for duplex printers, as text, page lists or HTML. bogenlauf-pdf writes the booklet itself from a PDF document, ready to print in that order.")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION text)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_STRIP_FILES ON)
-include(CPack)
+include(${CMAKE_CURRENT_LIST_DIR}/Package.cmake)

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Runs the bash completion of both programs as bash does on Tab: the words of
+# a command line in COMP_WORDS, the word being completed in COMP_CWORD, and
+# compares COMPREPLY, sorted, with what should be offered.
+#   tests/completion_test.sh COMPLETION_DIR
+set -uo pipefail
+completions=$1
+source "$completions/bogenlauf" || exit 1
+source "$completions/bogenlauf-pdf" || exit 1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+mkdir folder
+touch bericht.pdf GROSS.PDF notizen.txt "mein heft.pdf" -- -strich.pdf folder/innen.pdf
+
+failures=0
+# check WANTED COMPLETER WORD... : the last word is the one being completed;
+# WANTED lists the offers in sorted order, separated by "|".
+check() {
+  local wanted=$1 completer=$2
+  shift 2
+  COMP_WORDS=("$@")
+  COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+  COMPREPLY=()
+  "$completer"
+  local got
+  got=$(printf '%s\n' "${COMPREPLY[@]}" | LC_ALL=C sort | paste -sd '|')
+  if [ "$got" = "$wanted" ]; then
+    echo "ok   ${COMP_WORDS[*]}"
+  else
+    echo "FAIL ${COMP_WORDS[*]}: wanted '$wanted', offered '$got'"
+    failures=$((failures + 1))
+  fi
+}
+
+for program in bogenlauf bogenlauf-pdf; do
+  if ! complete -p "$program" >/dev/null 2>&1; then
+    echo "FAIL no completion registered for $program"
+    failures=$((failures + 1))
+  fi
+done
+
+# Page counts are typed; the options come from the third argument on.
+check "" _bogenlauf bogenlauf ""
+check "" _bogenlauf bogenlauf 1 -
+check "-d|-h|-ht|-k|-w" _bogenlauf bogenlauf 1 12 ""
+check "-h|-ht" _bogenlauf bogenlauf 12 12 -d -h
+check "" _bogenlauf bogenlauf 12 12 -x
+
+check "--|--help|--version|-b|-d|-o|-r|-w" _bogenlauf_pdf bogenlauf-pdf -
+check "--help" _bogenlauf_pdf bogenlauf-pdf bericht.pdf --h
+check "A3|A4|A5|Legal|Letter|Tabloid" _bogenlauf_pdf bogenlauf-pdf -b ""
+check "Legal|Letter" _bogenlauf_pdf bogenlauf-pdf -db L
+# Documents: PDF files in any case and folders, also names with spaces.
+check "-strich.pdf|GROSS.PDF|bericht.pdf|folder|mein heft.pdf" _bogenlauf_pdf bogenlauf-pdf -d ""
+check "mein heft.pdf" _bogenlauf_pdf bogenlauf-pdf -r mein
+check "folder/innen.pdf" _bogenlauf_pdf bogenlauf-pdf folder/
+check "-strich.pdf" _bogenlauf_pdf bogenlauf-pdf -- -s
+# After -o any name may be the prefix.
+check "notizen.txt" _bogenlauf_pdf bogenlauf-pdf bericht.pdf -o no
+check "" _bogenlauf_pdf bogenlauf-pdf no
+
+if ((failures)); then
+  echo "$failures completion cases failed"
+  exit 1
+fi
