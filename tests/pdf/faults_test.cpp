@@ -177,16 +177,6 @@ TEST(encrypted_document, is_refused_with_the_way_to_decrypt_it)
     EXPECT_EQ(folder.contents(), before);
 }
 
-std::vector<int> halves_shown(const std::string& path, const std::vector<shown_page>& document)
-{
-    std::vector<int> halves;
-    for (const shown_page& side : read_pdf(path)) {
-        const side_reading read = read_side(side, document);
-        halves.insert(halves.end(), {read.left.page, read.right.page});
-    }
-    return halves;
-}
-
 // A damaged cross-reference table, which readers rebuild from the objects.
 TEST(damaged_document, is_imposed_after_one_warning)
 {
@@ -202,8 +192,8 @@ TEST(damaged_document, is_imposed_after_one_warning)
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
     const std::vector<shown_page> document = read_pdf(intact);
     for (const char* pass : {"-1.pdf", "-2.pdf"}) {
-        EXPECT_EQ(halves_shown(folder.path(std::string("kaputt-heft") + pass), document),
-                  halves_shown(folder.path(std::string("intakt-heft") + pass), document));
+        EXPECT_EQ(pages_shown(folder.path(std::string("kaputt-heft") + pass), document),
+                  pages_shown(folder.path(std::string("intakt-heft") + pass), document));
     }
 }
 

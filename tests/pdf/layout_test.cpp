@@ -30,11 +30,6 @@ void PrintTo(const layout_case& c, std::ostream* os)
     }
 }
 
-bool has(const std::vector<std::string>& options, const std::string& option)
-{
-    return std::find(options.begin(), options.end(), option) != options.end();
-}
-
 struct sheet_size {
     double width;
     double height;
@@ -52,12 +47,6 @@ std::vector<std::string> order_options(const std::vector<std::string>& options)
     std::copy_if(options.begin(), options.end(), std::back_inserter(order),
                  [](const std::string& option) { return option == "-w" || option == "-d"; });
     return order;
-}
-
-std::vector<std::string> output_names(const std::vector<std::string>& options)
-{
-    return has(options, "-d") ? std::vector<std::string>{"doc-heft.pdf"}
-                              : std::vector<std::string>{"doc-heft-1.pdf", "doc-heft-2.pdf"};
 }
 
 // -r turns the whole second pass, in duplex every inside side.
@@ -93,7 +82,7 @@ TEST_P(layout, every_side_shows_its_pages_fitted_and_upright)
     ASSERT_EQ(run.exit_status, 0) << run.err;
     EXPECT_EQ(run.err, "");
 
-    const std::vector<std::string> names = output_names(c.options);
+    const std::vector<std::string> names = output_names("doc-heft", c.options);
     std::vector<std::string> files = names;
     files.emplace_back("doc.pdf");
     std::sort(files.begin(), files.end());

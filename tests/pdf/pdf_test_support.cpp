@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <stdlib.h> // mkdtemp
+#include <cstdlib>
 
 #include <algorithm>
 #include <filesystem>
@@ -85,6 +85,19 @@ program_result run_bogenlauf_pdf(const std::vector<std::string>& arguments, std:
 {
     return run_child({BOGENLAUF_PDF_PROGRAM, "bogenlauf-pdf", stdout_target::captured, false, file_size_limit},
                      arguments);
+}
+
+bool has(const std::vector<std::string>& options, const std::string& option)
+{
+    return std::find(options.begin(), options.end(), option) != options.end();
+}
+
+std::vector<std::string> output_names(const std::string& prefix, const std::vector<std::string>& options)
+{
+    if (has(options, "-d")) {
+        return {prefix + ".pdf"};
+    }
+    return {prefix + "-1.pdf", prefix + "-2.pdf"};
 }
 
 std::vector<std::vector<pages>> table_sides(int booklet_size, const std::vector<std::string>& mode)

@@ -37,6 +37,12 @@ program_result run_bogenlauf_pdf(const std::vector<std::string>& arguments, std:
 // programs alike.
 std::vector<std::vector<pages>> table_sides(int booklet_size, const std::vector<std::string>& mode);
 
+bool has(const std::vector<std::string>& options, const std::string& option);
+
+// The files bogenlauf-pdf writes for the prefix, the one of -d or the two
+// passes.
+std::vector<std::string> output_names(const std::string& prefix, const std::vector<std::string>& options);
+
 inline int booklet_size_for(int page_count)
 {
     return (page_count + 3) / 4 * 4;

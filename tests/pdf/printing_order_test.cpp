@@ -26,23 +26,6 @@ std::vector<int> halves_listed(const std::vector<pages>& sides, int page_count)
     return halves;
 }
 
-std::vector<int> halves_shown(const std::string& path, const std::vector<shown_page>& document)
-{
-    std::vector<int> halves;
-    for (const shown_page& side : read_pdf(path)) {
-        const side_reading read = read_side(side, document);
-        halves.push_back(read.left.page);
-        halves.push_back(read.right.page);
-    }
-    return halves;
-}
-
-std::vector<std::string> output_names(const std::string& prefix, const std::vector<std::string>& mode)
-{
-    return mode.empty() || mode.front() != "-d" ? std::vector<std::string>{prefix + "-1.pdf", prefix + "-2.pdf"}
-                                                : std::vector<std::string>{prefix + ".pdf"};
-}
-
 TEST(printing_order, imposed_files_carry_the_pages_of_the_tables)
 {
     scratch_folder folder;
@@ -62,7 +45,7 @@ TEST(printing_order, imposed_files_carry_the_pages_of_the_tables)
             const std::vector<std::string> names = output_names(prefix, mode);
             ASSERT_EQ(table.size(), names.size());
             for (std::size_t output = 0; output < names.size(); ++output) {
-                EXPECT_EQ(halves_shown(names[output], shown), halves_listed(table[output], page_count))
+                EXPECT_EQ(pages_shown(names[output], shown), halves_listed(table[output], page_count))
                     << page_count << " pages, " << (mode.empty() ? "two passes" : mode.front()) << ", file "
                     << output + 1;
             }

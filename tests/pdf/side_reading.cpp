@@ -185,6 +185,24 @@ side_reading read_side(const shown_page& side, const std::vector<shown_page>& do
             read_half(side, {half_width, half_width, side.height}, document)};
 }
 
+std::vector<side_reading> read_sides(const std::string& path, const std::vector<shown_page>& document)
+{
+    std::vector<side_reading> sides;
+    for (const shown_page& side : read_pdf(path)) {
+        sides.push_back(read_side(side, document));
+    }
+    return sides;
+}
+
+std::vector<int> pages_shown(const std::string& path, const std::vector<shown_page>& document)
+{
+    std::vector<int> pages;
+    for (const side_reading& side : read_sides(path, document)) {
+        pages.insert(pages.end(), {side.left.page, side.right.page});
+    }
+    return pages;
+}
+
 const char* turn_name(turn orientation)
 {
     switch (orientation) {

@@ -28,6 +28,13 @@ struct side_reading {
 
 side_reading read_side(const shown_page& side, const std::vector<shown_page>& document);
 
+// Every side of an imposed file.
+std::vector<side_reading> read_sides(const std::string& path, const std::vector<shown_page>& document);
+
+// The page numbers on the halves of every side in turn, left before right as
+// seen, 0 for a blank half.
+std::vector<int> pages_shown(const std::string& path, const std::vector<shown_page>& document);
+
 const char* turn_name(turn orientation);
 
 } // namespace bogenlauf::testing
