@@ -69,8 +69,8 @@ QPDFObjectHandle new_page(QPDF& document, int number, const document_options& op
     if (cropped) {
         page.replaceKey("/CropBox", QPDFObjectHandle::newFromRectangle(shown));
     }
-    if (options.rotated.contains(number)) {
-        page.replaceKey("/Rotate", QPDFObjectHandle::newInteger(90));
+    if (const auto rotation = options.rotations.find(number); rotation != options.rotations.end()) {
+        page.replaceKey("/Rotate", QPDFObjectHandle::newInteger(rotation->second));
     }
     page.replaceKey("/Resources", resources);
     page.replaceKey("/Contents", QPDFObjectHandle::newStream(&document, page_content(number, shown)));

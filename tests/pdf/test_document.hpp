@@ -3,6 +3,7 @@
 // can tell each page, its size and which way up it stands.
 #pragma once
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,7 +23,7 @@ inline constexpr const char* top_mark = "OBEN";
 
 struct document_options {
     std::vector<page_size> sizes{a4}; // page N gets sizes[(N - 1) % sizes.size()]
-    std::set<int> rotated;            // pages with /Rotate 90
+    std::map<int, int> rotations;     // page number to its /Rotate, in degrees
     std::set<int> cropped;            // pages shown through a crop box well inside their media box
 };
 
