@@ -1,6 +1,7 @@
 #include "program_runner.hpp"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,11 +43,11 @@ std::string read_all(int descriptor)
     return text;
 }
 
-[[noreturn]] void exec_program(const std::vector<std::string>& arguments, bool without_name)
+[[noreturn]] void exec_child(const child_process& child, const std::vector<std::string>& arguments)
 {
     std::vector<char*> argv;
-    std::string name = "bogenlauf";
-    if (!without_name) {
+    std::string name = child.name;
+    if (!child.without_name) {
         argv.push_back(name.data());
     }
     std::vector<std::string> copies = arguments;
@@ -54,8 +55,12 @@ std::string read_all(int descriptor)
         argv.push_back(argument.data());
     }
     argv.push_back(nullptr);
+    if (child.file_size_limit > 0) {
+        const rlimit limit{child.file_size_limit, child.file_size_limit};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
     alarm(timeout_seconds);
-    execv(BOGENLAUF_PROGRAM, argv.data());
+    execv(child.executable.c_str(), argv.data());
     _exit(127);
 }
 
@@ -87,8 +92,9 @@ void set_up_child_stdout(stdout_target target, int captured, const std::array<in
 
 } // namespace
 
-program_result run_program(const std::vector<std::string>& arguments, stdout_target target, bool without_name)
+program_result run_child(const child_process& child, const std::vector<std::string>& arguments)
 {
+    const stdout_target target = child.target;
     const int captured_out = anonymous_file();
     const int captured_err = anonymous_file();
     std::array<int, 2> pipe_ends{-1, -1};
@@ -96,14 +102,14 @@ program_result run_program(const std::vector<std::string>& arguments, stdout_tar
     if (uses_pipe && pipe(pipe_ends.data()) != 0) {
         throw std::runtime_error("cannot create a pipe");
     }
-    const pid_t child = fork();
-    if (child < 0) {
+    const pid_t started = fork();
+    if (started < 0) {
         throw std::runtime_error("cannot start the program");
     }
-    if (child == 0) {
+    if (started == 0) {
         dup2(captured_err, STDERR_FILENO);
         set_up_child_stdout(target, captured_out, pipe_ends);
-        exec_program(arguments, without_name);
+        exec_child(child, arguments);
     }
     program_result result;
     if (uses_pipe) {
@@ -121,7 +127,7 @@ program_result run_program(const std::vector<std::string>& arguments, stdout_tar
         close(pipe_ends[0]);
     }
     int status = 0;
-    waitpid(child, &status, 0);
+    waitpid(started, &status, 0);
     if (WIFEXITED(status)) {
         result.exit_status = WEXITSTATUS(status);
     } else if (WIFSIGNALED(status)) {
@@ -134,6 +140,11 @@ program_result run_program(const std::vector<std::string>& arguments, stdout_tar
     }
     result.err = read_all(captured_err);
     return result;
+}
+
+program_result run_program(const std::vector<std::string>& arguments, stdout_target target, bool without_name)
+{
+    return run_child({BOGENLAUF_PROGRAM, "bogenlauf", target, without_name, 0}, arguments);
 }
 
 std::string read_file(const std::string& path)

@@ -1,6 +1,7 @@
-// Runs the built program as a child process, the way a shell would.
+// Runs programs as child processes, the way a shell would.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -22,9 +23,22 @@ struct program_result {
     int signal = 0;       // the signal that ended it, or 0
 };
 
-// Runs the program with `arguments` (argv[0] is "bogenlauf", or with
-// `without_name` an empty argument vector); a child still running after the
-// timeout is killed, which shows as signal SIGALRM.
+// A child process to start: any executable, named `name` in its argv[0]
+// unless started with an empty argument vector.
+struct child_process {
+    std::string executable;
+    std::string name;
+    stdout_target target = stdout_target::captured;
+    bool without_name = false;
+    std::uint64_t file_size_limit = 0; // the most bytes the child may write to a file; 0 for no limit
+};
+
+// Runs the child with `arguments`; a child still running after the timeout
+// is killed, which shows as signal SIGALRM.
+program_result run_child(const child_process& child, const std::vector<std::string>& arguments);
+
+// Runs bogenlauf with `arguments` (argv[0] is "bogenlauf", or with
+// `without_name` an empty argument vector).
 program_result run_program(const std::vector<std::string>& arguments,
                            stdout_target target = stdout_target::captured, bool without_name = false);
 

@@ -230,15 +230,6 @@ stack as_read(const physical_stack& printed, bool& all_upright)
     return read;
 }
 
-std::vector<side_reading> read_sides(const std::string& path, const std::vector<shown_page>& document)
-{
-    std::vector<side_reading> sides;
-    for (const shown_page& side : read_pdf(path)) {
-        sides.push_back(read_side(side, document));
-    }
-    return sides;
-}
-
 std::vector<printer> every_printer()
 {
     std::vector<printer> printers;

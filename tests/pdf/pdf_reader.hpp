@@ -1,0 +1,48 @@
+// Reads a PDF as a viewer shows it, with poppler's pdftotext and pdfinfo:
+// the size and rotation of each page and its words with their boxes. The imposed files are checked
+// with this reader only, never with the library that wrote them, so that
+// both cannot share one misreading.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace bogenlauf::testing {
+
+struct point {
+    double x;
+    double y;
+};
+
+// In points from the page's top left corner, y downwards, as pdftotext
+// gives them.
+struct box {
+    double x_min;
+    double y_min;
+    double x_max;
+    double y_max;
+
+    [[nodiscard]] point centre() const { return {(x_min + x_max) / 2, (y_min + y_max) / 2}; }
+    [[nodiscard]] double width() const { return x_max - x_min; }
+    [[nodiscard]] double height() const { return y_max - y_min; }
+};
+
+struct word {
+    std::string text;
+    box bounds;
+};
+
+struct shown_page {
+    double width; // its crop box, turned by its rotation
+    double height;
+    int rotation; // clockwise, in degrees
+    std::vector<word> words;
+};
+
+// Throws std::runtime_error when poppler's tools fail or are not installed.
+std::vector<shown_page> read_pdf(const std::string& path);
+
+// Whether pdftotext and pdfinfo were found when the build was configured.
+bool poppler_tools_found();
+
+} // namespace bogenlauf::testing

@@ -1,0 +1,121 @@
+#include "pdf_test_support.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+#include <stdexcept>
+
+#include "pdf_reader.hpp"
+
+namespace bogenlauf::testing {
+
+namespace {
+
+// Every test here reads PDFs with poppler's tools; without them they all
+// skip and say why.
+class poppler_required : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        if (!poppler_tools_found()) {
+            GTEST_SKIP() << "pdftotext and pdfinfo were not found when the build was configured; the tests of "
+                            "bogenlauf-pdf need them (Debian: apt-get install poppler-utils)";
+        }
+    }
+};
+
+const ::testing::Environment* const poppler_check = ::testing::AddGlobalTestEnvironment(new poppler_required);
+
+bool is_comma_list(const std::string& line)
+{
+    return !line.empty() && line.find_first_not_of("0123456789,") == std::string::npos;
+}
+
+std::vector<pages> sides_of(const std::string& comma_list)
+{
+    std::vector<int> numbers;
+    std::istringstream list(comma_list);
+    for (std::string number; std::getline(list, number, ',');) {
+        numbers.push_back(std::stoi(number));
+    }
+    std::vector<pages> sides;
+    for (std::size_t at = 0; at + 1 < numbers.size(); at += 2) {
+        sides.push_back({numbers[at], numbers[at + 1]});
+    }
+    return sides;
+}
+
+} // namespace
+
+scratch_folder::scratch_folder()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "bogenlauf-pdf-test-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("cannot create a temporary folder");
+    }
+    root_ = pattern;
+}
+
+scratch_folder::~scratch_folder()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+}
+
+std::string scratch_folder::path(const std::string& name) const
+{
+    return root_ + "/" + name;
+}
+
+std::vector<std::string> scratch_folder::contents() const
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(root_)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+program_result run_bogenlauf_pdf(const std::vector<std::string>& arguments, std::uint64_t file_size_limit)
+{
+    return run_child({BOGENLAUF_PDF_PROGRAM, "bogenlauf-pdf", stdout_target::captured, false, file_size_limit},
+                     arguments);
+}
+
+bool has(const std::vector<std::string>& options, const std::string& option)
+{
+    return std::find(options.begin(), options.end(), option) != options.end();
+}
+
+std::vector<std::string> output_names(const std::string& prefix, const std::vector<std::string>& options)
+{
+    if (has(options, "-d")) {
+        return {prefix + ".pdf"};
+    }
+    return {prefix + "-1.pdf", prefix + "-2.pdf"};
+}
+
+std::vector<std::vector<pages>> table_sides(int booklet_size, const std::vector<std::string>& mode)
+{
+    std::vector<std::string> arguments = {std::to_string(booklet_size), std::to_string(booklet_size), "-k"};
+    arguments.insert(arguments.end(), mode.begin(), mode.end());
+    const program_result table = run_program(arguments);
+    if (table.exit_status != 0) {
+        throw std::runtime_error("bogenlauf failed: " + table.err);
+    }
+    std::vector<std::vector<pages>> outputs;
+    std::istringstream lines(table.out);
+    for (std::string line; std::getline(lines, line);) {
+        if (is_comma_list(line)) {
+            outputs.push_back(sides_of(line));
+        }
+    }
+    return outputs;
+}
+
+} // namespace bogenlauf::testing
