@@ -1,6 +1,8 @@
 #include "program_runner.hpp"
 
 #include <fcntl.h>
+#include <linux/capability.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -43,6 +45,14 @@ std::string read_all(int descriptor)
     return text;
 }
 
+// Root reads and writes past the file modes by two capabilities; without
+// them in the bounding set, the program started next does not get them.
+bool give_up_power_over_file_modes()
+{
+    return prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0) == 0 &&
+           prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0) == 0;
+}
+
 [[noreturn]] void exec_child(const child_process& child, const std::vector<std::string>& arguments)
 {
     std::vector<char*> argv;
@@ -58,6 +68,9 @@ std::string read_all(int descriptor)
     if (child.file_size_limit > 0) {
         const rlimit limit{child.file_size_limit, child.file_size_limit};
         setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    if (child.bound_by_file_modes && geteuid() == 0 && !give_up_power_over_file_modes()) {
+        _exit(status_file_modes_not_binding);
     }
     alarm(timeout_seconds);
     execv(child.executable.c_str(), argv.data());
@@ -87,7 +100,7 @@ void set_up_child_stdout(stdout_target target, int captured, const std::array<in
         close(pipe_ends[0]);
         close(pipe_ends[1]);
     }
-    std::signal(SIGPIPE, target == stdout_target::broken_pipe ? SIG_IGN : SIG_DFL);
+    static_cast<void>(std::signal(SIGPIPE, target == stdout_target::broken_pipe ? SIG_IGN : SIG_DFL));
 }
 
 } // namespace

@@ -31,7 +31,14 @@ struct child_process {
     stdout_target target = stdout_target::captured;
     bool without_name = false;
     std::uint64_t file_size_limit = 0; // the most bytes the child may write to a file; 0 for no limit
+    // A child of root is refused what the file modes refuse, as any other
+    // user's would be.
+    bool bound_by_file_modes = false;
 };
+
+// The status of a child that could not give up root's power over file
+// modes.
+inline constexpr int status_file_modes_not_binding = 125;
 
 // Runs the child with `arguments`; a child still running after the timeout
 // is killed, which shows as signal SIGALRM.

@@ -51,7 +51,7 @@ struct fault_case {
     const char* named; // the file in the folder that the message names
     const char* reason;
     std::uint64_t file_size_limit = 0;
-    bool denied_only_to_others = false; // root may read and write anything
+    bool denied_by_file_modes = false;
 };
 
 void PrintTo(const fault_case& c, std::ostream* os)
@@ -64,15 +64,15 @@ class fault : public ::testing::TestWithParam<fault_case> {};
 TEST_P(fault, ends_with_status_2_one_line_and_the_folder_as_it_was)
 {
     const fault_case& c = GetParam();
-    if (c.denied_only_to_others && geteuid() == 0) {
-        GTEST_SKIP() << "running as root, who may read and write every file";
-    }
     scratch_folder folder;
     write_file(folder.path("doc-heft-1.pdf"), "an older booklet that must stay\n");
     const std::vector<std::string> arguments = c.prepare(folder);
     const std::map<std::string, std::string> before = snapshot(folder);
 
-    const program_result run = run_bogenlauf_pdf(arguments, c.file_size_limit);
+    const program_result run = run_bogenlauf_pdf(arguments, c.file_size_limit, c.denied_by_file_modes);
+    if (run.exit_status == status_file_modes_not_binding) {
+        GTEST_SKIP() << "running as root, and root's power over file modes cannot be given up here";
+    }
     EXPECT_EQ(run.exit_status, 2) << run.err;
     EXPECT_EQ(run.out, "");
     const std::string start = "bogenlauf-pdf: " + folder.path(c.named) + ": ";

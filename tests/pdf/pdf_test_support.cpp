@@ -81,10 +81,12 @@ std::vector<std::string> scratch_folder::contents() const
     return names;
 }
 
-program_result run_bogenlauf_pdf(const std::vector<std::string>& arguments, std::uint64_t file_size_limit)
+program_result run_bogenlauf_pdf(const std::vector<std::string>& arguments, std::uint64_t file_size_limit,
+                                 bool bound_by_file_modes)
 {
-    return run_child({BOGENLAUF_PDF_PROGRAM, "bogenlauf-pdf", stdout_target::captured, false, file_size_limit},
-                     arguments);
+    return run_child(
+        {BOGENLAUF_PDF_PROGRAM, "bogenlauf-pdf", stdout_target::captured, false, file_size_limit, bound_by_file_modes},
+        arguments);
 }
 
 bool has(const std::vector<std::string>& options, const std::string& option)

@@ -30,7 +30,8 @@ private:
     std::string root_;
 };
 
-program_result run_bogenlauf_pdf(const std::vector<std::string>& arguments, std::uint64_t file_size_limit = 0);
+program_result run_bogenlauf_pdf(const std::vector<std::string>& arguments, std::uint64_t file_size_limit = 0,
+                                 bool bound_by_file_modes = false);
 
 // The sides of each output file as `bogenlauf B B -k` lists them for the
 // booklet size B, with the mode's options ("-w", "-d") given to both

@@ -60,7 +60,7 @@ QPDFObjectHandle new_page(QPDF& document, int number, const document_options& op
 {
     const page_size size = options.sizes[static_cast<std::size_t>(number - 1) % options.sizes.size()];
     const rectangle media{0, 0, size.width, size.height};
-    const bool cropped = options.cropped.contains(number);
+    const bool cropped = options.cropped.count(number) != 0;
     const rectangle shown = cropped ? crop_box_in(media) : media;
 
     QPDFObjectHandle page = QPDFObjectHandle::newDictionary();
