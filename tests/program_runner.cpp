@@ -42,20 +42,37 @@ std::string read_all(int descriptor)
     return text;
 }
 
+// The program, behind the emulator and its options where it was built for
+// another machine.
+constexpr std::array program_command{BOGENLAUF_PROGRAM_COMMAND};
+
+// The argument vector: the emulator's words, then the program's arguments;
+// natively the name "bogenlauf" first, unless `without_name`.
+std::vector<std::string> argument_words(const std::vector<std::string>& arguments, bool without_name)
+{
+    std::vector<std::string> words;
+    if (runs_in_emulator()) {
+        words.assign(program_command.begin(), program_command.end());
+    } else if (!without_name) {
+        words.emplace_back("bogenlauf");
+    }
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    return words;
+}
+
 [[noreturn]] void exec_program(const std::vector<std::string>& arguments, bool without_name)
 {
+    std::vector<std::string> words = argument_words(arguments, without_name);
     std::vector<char*> argv;
-    std::string name = "bogenlauf";
-    if (!without_name) {
-        argv.push_back(name.data());
-    }
-    std::vector<std::string> copies = arguments;
-    for (std::string& argument : copies) {
-        argv.push_back(argument.data());
+    for (std::string& word : words) {
+        argv.push_back(word.data());
     }
     argv.push_back(nullptr);
+    // qemu-user hands the program this name instead of its path, as a shell
+    // would.
+    setenv("QEMU_ARGV0", "bogenlauf", 1);
     alarm(timeout_seconds);
-    execv(BOGENLAUF_PROGRAM, argv.data());
+    execvp(program_command[0], argv.data());
     _exit(127);
 }
 
@@ -86,6 +103,11 @@ void set_up_child_stdout(stdout_target target, int captured, const std::array<in
 }
 
 } // namespace
+
+bool runs_in_emulator()
+{
+    return program_command.size() > 1;
+}
 
 program_result run_program(const std::vector<std::string>& arguments, stdout_target target, bool without_name)
 {

@@ -23,10 +23,15 @@ struct program_result {
 };
 
 // Runs the program with `arguments` (argv[0] is "bogenlauf", or with
-// `without_name` an empty argument vector); a child still running after the
+// `without_name` an empty argument vector), through the emulator if there
+// is one; a child still running after the
 // timeout is killed, which shows as signal SIGALRM.
 program_result run_program(const std::vector<std::string>& arguments,
                            stdout_target target = stdout_target::captured, bool without_name = false);
+
+// Whether the program runs in an emulator (CMAKE_CROSSCOMPILING_EMULATOR),
+// which always gives it an argument vector with a name.
+bool runs_in_emulator();
 
 std::string read_file(const std::string& path);
 
