@@ -60,20 +60,15 @@ std::vector<std::string> argument_words(const std::vector<std::string>& argument
     return words;
 }
 
-[[noreturn]] void exec_program(const std::vector<std::string>& arguments, bool without_name)
+// Pointers into `words` as execv takes them, ending in a null pointer.
+std::vector<char*> argument_vector(std::vector<std::string>& words)
 {
-    std::vector<std::string> words = argument_words(arguments, without_name);
     std::vector<char*> argv;
     for (std::string& word : words) {
         argv.push_back(word.data());
     }
     argv.push_back(nullptr);
-    // qemu-user hands the program this name instead of its path, as a shell
-    // would.
-    setenv("QEMU_ARGV0", "bogenlauf", 1);
-    alarm(timeout_seconds);
-    execvp(program_command[0], argv.data());
-    _exit(127);
+    return argv;
 }
 
 void set_up_child_stdout(stdout_target target, int captured, const std::array<int, 2>& pipe_ends)
@@ -118,14 +113,24 @@ program_result run_program(const std::vector<std::string>& arguments, stdout_tar
     if (uses_pipe && pipe(pipe_ends.data()) != 0) {
         throw std::runtime_error("cannot create a pipe");
     }
-    const pid_t child = fork();
+    std::vector<std::string> words = argument_words(arguments, without_name);
+    const std::vector<char*> argv = argument_vector(words);
+    // qemu-user hands the program this name instead of its path, as a shell
+    // would.
+    setenv("QEMU_ARGV0", "bogenlauf", 1);
+    // _Fork, not fork: under qemu-user an i686 child hangs in fork's handlers
+    // before it gets to exec. The child needs none of them: it only sets up
+    // its descriptors and signals and executes the program.
+    const pid_t child = _Fork();
     if (child < 0) {
         throw std::runtime_error("cannot start the program");
     }
     if (child == 0) {
         dup2(captured_err, STDERR_FILENO);
         set_up_child_stdout(target, captured_out, pipe_ends);
-        exec_program(arguments, without_name);
+        alarm(timeout_seconds);
+        execvp(program_command[0], argv.data());
+        _exit(127);
     }
     program_result result;
     if (uses_pipe) {
