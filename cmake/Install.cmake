@@ -1,6 +1,18 @@
 # Install rules: each program with its manual pages in English and German,
 # its bash completion and the documents Debian asks for, as a component of
-# the program's name; cmake/Package.cmake makes the packages of them.
+# the program's name; cmake/Package.cmake makes the packages of them. On
+# Windows, `cpack -G ZIP` makes one folder of the program beside what a
+# Windows user reads first.
+if(WIN32)
+  install(TARGETS bogenlauf RUNTIME DESTINATION .)
+  install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
+  set(CPACK_PACKAGE_NAME bogenlauf)
+  set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+  set(CPACK_PACKAGE_VENDOR "Druckwerkstatt")
+  include(CPack)
+  return()
+endif()
+
 include(GNUInstallDirs)
 
 # Debian wants manual pages and changelogs compressed with gzip -9n: the

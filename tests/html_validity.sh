@@ -4,8 +4,9 @@
 # The one complaint allowed is the lower-case public text class of the
 # document's doctype line, which stays as it has always been written.
 # Exits 77 (skipped) where onsgmls or the DTD catalog is missing.
+#   html_validity.sh [EMULATOR...] PROGRAM
 set -u
-program=$1
+program=("$@")
 catalog=/usr/share/xml/w3c-sgml-lib/schema/dtd/sgml.soc
 if ! command -v onsgmls >/dev/null || [ ! -r "$catalog" ]; then
   echo "onsgmls or the W3C SGML catalog is missing: skipped"
@@ -30,7 +31,7 @@ validate() { # name file
 
 for arguments in "5 10 -h" "0 0 -h" "0 0 -h -d" "1 24 -h -w" "1 24 -h -d" "998 1000 -h -w -d"; do
   # shellcheck disable=SC2086
-  "$program" $arguments >"$work/document.html"
+  "${program[@]}" $arguments >"$work/document.html"
   validate "document: $arguments" "$work/document.html"
 done
 
@@ -39,7 +40,7 @@ for arguments in "5 10 -ht" "0 0 -ht" "0 0 -ht -d" "1 24 -ht -w" "1 24 -ht -d"; 
     echo '<!DOCTYPE HTML PUBLIC "-//W3C//DTD HTML 4.01 Transitional//EN" "http://www.w3.org/TR/html4/loose.dtd">'
     echo '<html lang="de"><head><title>Bogenlauf</title></head><body>'
     # shellcheck disable=SC2086
-    "$program" $arguments
+    "${program[@]}" $arguments
     echo '</body></html>'
   } >"$work/fragment.html"
   validate "fragment in a page: $arguments" "$work/fragment.html"

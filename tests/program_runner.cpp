@@ -53,18 +53,26 @@ bool give_up_power_over_file_modes()
            prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0) == 0;
 }
 
-[[noreturn]] void exec_child(const child_process& child, const std::vector<std::string>& arguments)
+// The program, behind the emulator and its options where it was built for
+// another machine.
+constexpr std::array program_command{BOGENLAUF_PROGRAM_COMMAND};
+
+// Pointers into the words as execv takes them, ending in a null pointer.
+std::vector<char*> argument_vector(std::vector<std::string>& words)
 {
     std::vector<char*> argv;
-    std::string name = child.name;
-    if (!child.without_name) {
-        argv.push_back(name.data());
-    }
-    std::vector<std::string> copies = arguments;
-    for (std::string& argument : copies) {
-        argv.push_back(argument.data());
+    for (std::string& word : words) {
+        argv.push_back(word.data());
     }
     argv.push_back(nullptr);
+    return argv;
+}
+
+[[noreturn]] void exec_child(const child_process& child, const std::vector<std::string>& arguments)
+{
+    std::vector<std::string> words = child.leading_words;
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    const std::vector<char*> argv = argument_vector(words);
     if (child.file_size_limit > 0) {
         const rlimit limit{child.file_size_limit, child.file_size_limit};
         setrlimit(RLIMIT_FSIZE, &limit);
@@ -73,7 +81,7 @@ bool give_up_power_over_file_modes()
         _exit(status_file_modes_not_binding);
     }
     alarm(timeout_seconds);
-    execv(child.executable.c_str(), argv.data());
+    execvp(child.executable.c_str(), argv.data());
     _exit(127);
 }
 
@@ -115,7 +123,10 @@ program_result run_child(const child_process& child, const std::vector<std::stri
     if (uses_pipe && pipe(pipe_ends.data()) != 0) {
         throw std::runtime_error("cannot create a pipe");
     }
-    const pid_t started = fork();
+    // _Fork, not fork: under qemu-user an i686 child hangs in fork's handlers
+    // before it gets to exec. The child needs none of them: it only sets up
+    // its descriptors, limits and signals and executes the program.
+    const pid_t started = _Fork();
     if (started < 0) {
         throw std::runtime_error("cannot start the program");
     }
@@ -155,9 +166,23 @@ program_result run_child(const child_process& child, const std::vector<std::stri
     return result;
 }
 
+bool runs_in_emulator()
+{
+    return program_command.size() > 1;
+}
+
 program_result run_program(const std::vector<std::string>& arguments, stdout_target target, bool without_name)
 {
-    return run_child({BOGENLAUF_PROGRAM, "bogenlauf", target, without_name, 0}, arguments);
+    child_process program{program_command[0], {}, target};
+    if (runs_in_emulator()) {
+        program.leading_words.assign(program_command.begin(), program_command.end());
+        // qemu-user hands the program this name instead of its path, as a
+        // shell would.
+        setenv("QEMU_ARGV0", "bogenlauf", 1);
+    } else if (!without_name) {
+        program.leading_words = {"bogenlauf"};
+    }
+    return run_child(program, arguments);
 }
 
 std::string read_file(const std::string& path)

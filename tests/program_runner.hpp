@@ -23,13 +23,13 @@ struct program_result {
     int signal = 0;       // the signal that ended it, or 0
 };
 
-// A child process to start: any executable, named `name` in its argv[0]
-// unless started with an empty argument vector.
+// A child process to start.
 struct child_process {
-    std::string executable;
-    std::string name;
+    std::string executable; // a path, or a name looked up on PATH
+    // Its argument vector before the arguments: the name it is started
+    // under, or the emulator's words; none for an empty argument vector.
+    std::vector<std::string> leading_words;
     stdout_target target = stdout_target::captured;
-    bool without_name = false;
     std::uint64_t file_size_limit = 0; // the most bytes the child may write to a file; 0 for no limit
     // A child of root is refused what the file modes refuse, as any other
     // user's would be.
@@ -45,9 +45,14 @@ inline constexpr int status_file_modes_not_binding = 125;
 program_result run_child(const child_process& child, const std::vector<std::string>& arguments);
 
 // Runs bogenlauf with `arguments` (argv[0] is "bogenlauf", or with
-// `without_name` an empty argument vector).
+// `without_name` an empty argument vector), through the emulator if there is
+// one.
 program_result run_program(const std::vector<std::string>& arguments,
                            stdout_target target = stdout_target::captured, bool without_name = false);
+
+// Whether the program runs in an emulator (CMAKE_CROSSCOMPILING_EMULATOR),
+// which always gives it an argument vector with a name.
+bool runs_in_emulator();
 
 std::string read_file(const std::string& path);
 

@@ -97,6 +97,9 @@ INSTANTIATE_TEST_SUITE_P(same_as_simpler, program_output, ::testing::Values(
 
 TEST(help_screen, names_the_program_when_started_without_a_name)
 {
+    if (runs_in_emulator()) {
+        GTEST_SKIP() << "an emulator always starts the program with a name";
+    }
     const program_result result = run_program({}, stdout_target::captured, true);
     EXPECT_EQ(result.out, expected("help.txt"));
     EXPECT_EQ(result.exit_status, 1);

@@ -14,19 +14,29 @@ namespace {
 // own wording is English or depends on the locale.
 const char* write_failure_reason(int error)
 {
+    constexpr const char* reader_gone = "der Leser der Ausgabe hat beendet";
     switch (error) {
     case ENOSPC:
         return "kein Platz mehr auf dem Datentraeger";
     case EPIPE:
-        return "der Leser der Ausgabe hat beendet";
+        return reader_gone;
     case EBADF:
         return "die Standardausgabe ist geschlossen";
     case EIO:
         return "Ein-/Ausgabefehler";
     case EFBIG:
         return "die Datei wuerde zu gross";
+    // Only here do the platforms differ: the C++ standard's <cerrno> has no
+    // quota error, and Windows reports a pipe whose reader has gone as an
+    // invalid argument.
+#ifdef EDQUOT
     case EDQUOT:
         return "das Kontingent ist erschoepft";
+#endif
+#ifdef _WIN32
+    case EINVAL:
+        return reader_gone;
+#endif
     default:
         return "Schreibfehler";
     }

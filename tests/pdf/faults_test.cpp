@@ -163,7 +163,7 @@ TEST(encrypted_document, is_refused_with_the_way_to_decrypt_it)
     }
     scratch_folder folder;
     const std::string document = folder.path("geheim.pdf");
-    ASSERT_EQ(run_child({BOGENLAUF_QPDF, "qpdf"}, {"--encrypt", "kennwort", "kennwort", "256", "--",
+    ASSERT_EQ(run_child({BOGENLAUF_QPDF, {"qpdf"}}, {"--encrypt", "kennwort", "kennwort", "256", "--",
                                                     booklet_document(folder, "offen.pdf"), document})
                   .exit_status,
               0);

@@ -81,7 +81,7 @@ std::string poppler_output(const char* program, const std::vector<std::string>& 
     if (!poppler_tools_found()) {
         throw std::runtime_error("pdftotext and pdfinfo are not installed");
     }
-    const program_result read = run_child({program, "poppler"}, arguments);
+    const program_result read = run_child({program, {"poppler"}}, arguments);
     if (read.exit_status != 0) {
         throw std::runtime_error(std::string(program) + " failed: " + read.err);
     }

@@ -85,7 +85,7 @@ program_result run_bogenlauf_pdf(const std::vector<std::string>& arguments, std:
                                  bool bound_by_file_modes)
 {
     return run_child(
-        {BOGENLAUF_PDF_PROGRAM, "bogenlauf-pdf", stdout_target::captured, false, file_size_limit, bound_by_file_modes},
+        {BOGENLAUF_PDF_PROGRAM, {"bogenlauf-pdf"}, stdout_target::captured, file_size_limit, bound_by_file_modes},
         arguments);
 }
 

@@ -1,0 +1,6 @@
+# Linux on big-endian, 64-bit:
+#   cmake -S . -B build-s390x-linux-gnu --toolchain cmake/s390x-linux-gnu.cmake
+set(CMAKE_SYSTEM_PROCESSOR s390x)
+set(cross_triple s390x-linux-gnu)
+set(cross_qemu qemu-s390x)
+include(${CMAKE_CURRENT_LIST_DIR}/linux-cross.cmake)
