@@ -74,7 +74,8 @@ std::vector<char*> argument_vector(std::vector<std::string>& words)
     words.insert(words.end(), arguments.begin(), arguments.end());
     const std::vector<char*> argv = argument_vector(words);
     if (child.file_size_limit > 0) {
-        const rlimit limit{child.file_size_limit, child.file_size_limit};
+        const auto most_bytes = static_cast<rlim_t>(child.file_size_limit);
+        const rlimit limit{most_bytes, most_bytes};
         setrlimit(RLIMIT_FSIZE, &limit);
     }
     if (child.bound_by_file_modes && geteuid() == 0 && !give_up_power_over_file_modes()) {
