@@ -261,6 +261,13 @@ void expect_read_booklet(const physical_stack& printed, int booklet_size, int pa
 
 constexpr std::array page_counts = {1, 6, 13, 32};
 
+// Makes a document of numbered pages and reads what a viewer shows of it.
+std::vector<shown_page> numbered_document(const std::string& path, int page_count)
+{
+    make_document(path, page_count);
+    return read_pdf(path);
+}
+
 // The steps name -w for a printer that prints the side on top, and -r when
 // the stack goes back turned around its long edge.
 TEST(printed_booklet, two_passes_on_every_printer_fold_into_the_booklet)
@@ -268,9 +275,8 @@ TEST(printed_booklet, two_passes_on_every_printer_fold_into_the_booklet)
     scratch_folder folder;
     for (const int page_count : page_counts) {
         const std::string document = folder.path("doc" + std::to_string(page_count) + ".pdf");
-        make_document(document, page_count);
-        const std::vector<shown_page> shown = read_pdf(document);
-        const int booklet_size = (page_count + 3) / 4 * 4;
+        const std::vector<shown_page> shown = numbered_document(document, page_count);
+        const int booklet_size = booklet_size_for(page_count);
         for (const printer& device : every_printer()) {
             for (const edge around : {edge::short_edge, edge::long_edge}) {
                 std::vector<std::string> arguments = {"-o", folder.path("heft"), document};
@@ -299,9 +305,8 @@ TEST(printed_booklet, duplex_on_every_printer_folds_into_the_booklet)
     scratch_folder folder;
     for (const int page_count : page_counts) {
         const std::string document = folder.path("doc" + std::to_string(page_count) + ".pdf");
-        make_document(document, page_count);
-        const std::vector<shown_page> shown = read_pdf(document);
-        const int booklet_size = (page_count + 3) / 4 * 4;
+        const std::vector<shown_page> shown = numbered_document(document, page_count);
+        const int booklet_size = booklet_size_for(page_count);
         for (const printer& device : every_printer()) {
             for (const edge turned_on : {edge::short_edge, edge::long_edge}) {
                 std::vector<std::string> arguments = {"-d", "-o", folder.path("heft"), document};
@@ -324,8 +329,7 @@ TEST(printed_booklet, a_stack_turned_the_other_way_shows_upside_down_pages)
 {
     scratch_folder folder;
     const std::string document = folder.path("doc.pdf");
-    make_document(document, 8);
-    const std::vector<shown_page> shown = read_pdf(document);
+    const std::vector<shown_page> shown = numbered_document(document, 8);
     ASSERT_EQ(run_bogenlauf_pdf({"-o", folder.path("heft"), document}).exit_status, 0);
     const printer device = every_printer().front();
     const physical_stack blank(2, physical_sheet{device.tray_pose(), {}});
