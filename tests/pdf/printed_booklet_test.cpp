@@ -268,59 +268,68 @@ std::vector<shown_page> numbered_document(const std::string& path, int page_coun
     return read_pdf(path);
 }
 
-// The steps name -w for a printer that prints the side on top, and -r when
-// the stack goes back turned around its long edge.
-TEST(printed_booklet, two_passes_on_every_printer_fold_into_the_booklet)
+struct numbered {
+    int page_count;
+    int booklet_size;
+    std::string path;
+    std::vector<shown_page> shown;
+};
+
+// Every document of `page_counts` on every printer, with the second sides
+// turned around either edge.
+template <typename Visit>
+void on_every_printer(const scratch_folder& folder, Visit visit)
 {
-    scratch_folder folder;
     for (const int page_count : page_counts) {
-        const std::string document = folder.path("doc" + std::to_string(page_count) + ".pdf");
-        const std::vector<shown_page> shown = numbered_document(document, page_count);
-        const int booklet_size = booklet_size_for(page_count);
+        const std::string path = folder.path("doc" + std::to_string(page_count) + ".pdf");
+        const numbered document{page_count, booklet_size_for(page_count), path, numbered_document(path, page_count)};
         for (const printer& device : every_printer()) {
             for (const edge around : {edge::short_edge, edge::long_edge}) {
-                std::vector<std::string> arguments = {"-o", folder.path("heft"), document};
-                if (device.printing_side_on_top) {
-                    arguments.emplace_back("-w");
-                }
-                if (around == edge::long_edge) {
-                    arguments.emplace_back("-r");
-                }
-                ASSERT_EQ(run_bogenlauf_pdf(arguments).exit_status, 0);
-                const physical_stack blank(static_cast<std::size_t>(booklet_size / 4),
-                                           physical_sheet{device.tray_pose(), {}});
-                const physical_stack first = print_pass(device, read_sides(folder.path("heft-1.pdf"), shown), blank);
-                const physical_stack done = print_pass(
-                    device, read_sides(folder.path("heft-2.pdf"), shown), put_back(device, first, around));
-                expect_read_booklet(done, booklet_size, page_count,
-                                    device.name + ", turned around its " + edge_name(around) + ", " +
-                                        std::to_string(page_count) + " pages");
+                visit(document, device, around);
             }
         }
     }
 }
 
+// The steps name -w for a printer that prints the side on top, and -r when
+// the stack goes back turned around its long edge.
+TEST(printed_booklet, two_passes_on_every_printer_fold_into_the_booklet)
+{
+    scratch_folder folder;
+    on_every_printer(folder, [&](const numbered& document, const printer& device, edge around) {
+        std::vector<std::string> arguments = {"-o", folder.path("heft"), document.path};
+        if (device.printing_side_on_top) {
+            arguments.emplace_back("-w");
+        }
+        if (around == edge::long_edge) {
+            arguments.emplace_back("-r");
+        }
+        ASSERT_EQ(run_bogenlauf_pdf(arguments).exit_status, 0);
+        const physical_stack blank(static_cast<std::size_t>(document.booklet_size / 4),
+                                   physical_sheet{device.tray_pose(), {}});
+        const physical_stack first = print_pass(device, read_sides(folder.path("heft-1.pdf"), document.shown), blank);
+        const physical_stack done = print_pass(device, read_sides(folder.path("heft-2.pdf"), document.shown),
+                                               put_back(device, first, around));
+        expect_read_booklet(done, document.booklet_size, document.page_count,
+                            device.name + ", turned around its " + edge_name(around) + ", " +
+                                std::to_string(document.page_count) + " pages");
+    });
+}
+
 TEST(printed_booklet, duplex_on_every_printer_folds_into_the_booklet)
 {
     scratch_folder folder;
-    for (const int page_count : page_counts) {
-        const std::string document = folder.path("doc" + std::to_string(page_count) + ".pdf");
-        const std::vector<shown_page> shown = numbered_document(document, page_count);
-        const int booklet_size = booklet_size_for(page_count);
-        for (const printer& device : every_printer()) {
-            for (const edge turned_on : {edge::short_edge, edge::long_edge}) {
-                std::vector<std::string> arguments = {"-d", "-o", folder.path("heft"), document};
-                if (turned_on == edge::long_edge) {
-                    arguments.emplace_back("-r");
-                }
-                ASSERT_EQ(run_bogenlauf_pdf(arguments).exit_status, 0);
-                expect_read_booklet(print_duplex(device, read_sides(folder.path("heft.pdf"), shown), turned_on),
-                                    booklet_size, page_count,
-                                    device.name + ", duplex on the " + edge_name(turned_on) + ", " +
-                                        std::to_string(page_count) + " pages");
-            }
+    on_every_printer(folder, [&](const numbered& document, const printer& device, edge turned_on) {
+        std::vector<std::string> arguments = {"-d", "-o", folder.path("heft"), document.path};
+        if (turned_on == edge::long_edge) {
+            arguments.emplace_back("-r");
         }
-    }
+        ASSERT_EQ(run_bogenlauf_pdf(arguments).exit_status, 0);
+        expect_read_booklet(print_duplex(device, read_sides(folder.path("heft.pdf"), document.shown), turned_on),
+                            document.booklet_size, document.page_count,
+                            device.name + ", duplex on the " + edge_name(turned_on) + ", " +
+                                std::to_string(document.page_count) + " pages");
+    });
 }
 
 // The simulation tells a wrong choice: without -r a stack turned around its
