@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "driver/command_line.hpp"
-#include "driver/output.hpp"
-#include "driver/run_sequence.hpp"
+#include "bogenlauf/command_line.hpp"
+#include "bogenlauf/run_sequence.hpp"
+#include "writer/output.hpp"
 
 namespace {
 

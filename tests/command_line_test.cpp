@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/command_line.hpp"
+#include "bogenlauf/command_line.hpp"
 
 namespace bogenlauf {
 namespace {

@@ -2,7 +2,7 @@
 // each expected to fail, and once as case 0, which must compile.
 #include <cstdint>
 
-#include "driver/output.hpp"
+#include "writer/output.hpp"
 
 void write_case()
 {

@@ -9,7 +9,7 @@
 #include <limits>
 #include <string>
 
-#include "driver/output.hpp"
+#include "writer/output.hpp"
 
 namespace bogenlauf {
 namespace {

@@ -1,7 +1,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "driver/output.hpp"
+#include "writer/output.hpp"
 
 namespace bogenlauf::output {
 

@@ -2,8 +2,8 @@
 // same line follows, or a line end after the last side of the line.
 #pragma once
 
-#include "driver/output.hpp"
-#include "tables/booklet.hpp"
+#include "booklet/booklet.hpp"
+#include "writer/output.hpp"
 
 namespace bogenlauf {
 

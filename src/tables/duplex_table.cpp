@@ -1,7 +1,7 @@
-#include "driver/output.hpp"
-#include "html/html_blocks.hpp"
+#include "writer/output.hpp"
+#include "tables/html_blocks.hpp"
 #include "tables/comma_list.hpp"
-#include "tables/printing_order.hpp"
+#include "booklet/printing_order.hpp"
 #include "tables/tables.hpp"
 
 namespace bogenlauf {

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "driver/run_settings.hpp"
+#include "tables/run_settings.hpp"
 
 namespace bogenlauf {
 

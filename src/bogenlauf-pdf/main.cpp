@@ -1,0 +1,42 @@
+// Entry of bogenlauf-pdf: status 0 when the booklet is written (or the help
+// or the version shown), 1 for a wrong command line, 2 for a failure.
+#include "bogenlauf-pdf/failure.hpp"
+#include "bogenlauf-pdf/make_booklet.hpp"
+#include "bogenlauf-pdf/output_files.hpp"
+#include "bogenlauf-pdf/pdf_command_line.hpp"
+
+namespace {
+
+int run(int argument_count, const char* const* arguments)
+{
+    using namespace bogenlauf::pdf;
+    const command_line read = read_pdf_command_line(argument_count, arguments);
+    switch (read.what) {
+    case request::help:
+        write_to_standard_output(help_text);
+        break;
+    case request::version:
+        write_to_standard_output("bogenlauf-pdf " BOGENLAUF_VERSION "\n");
+        break;
+    case request::impose:
+        remove_temporary_files_on_signals();
+        make_booklet(read.document, read.settings);
+        break;
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argument_count, char** arguments)
+{
+    try {
+        return run(argument_count, arguments);
+    } catch (const bogenlauf::pdf::failure& failed) {
+        bogenlauf::pdf::report(failed);
+        return failed.status;
+    } catch (const std::exception&) {
+        bogenlauf::pdf::report({"nicht genug Speicher oder ein innerer Fehler"});
+        return bogenlauf::pdf::status_failed;
+    }
+}

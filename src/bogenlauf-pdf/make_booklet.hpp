@@ -1,0 +1,15 @@
+// One run of bogenlauf-pdf: reads the document, writes every output whole or
+// none, and tells on standard output how to print them.
+#pragma once
+
+#include <string>
+
+#include "imposer/imposing_settings.hpp"
+
+namespace bogenlauf::pdf {
+
+// Throws a failure; a damaged document that could be read all the same gives
+// one warning line on standard error.
+void make_booklet(const std::string& document, const imposer::imposing_settings& settings);
+
+} // namespace bogenlauf::pdf

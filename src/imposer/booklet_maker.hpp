@@ -1,0 +1,69 @@
+// The imposer as a library on memory: a document's bytes and the settings
+// in; the booklet's files, the printing steps, warnings and failures out as
+// values. Files, temporary names and exit statuses belong to the front ends.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "imposer/imposing_settings.hpp"
+
+namespace bogenlauf::imposer {
+
+// A failure: one German line that names the file and says why.
+struct imposing_failure {
+    std::string message;
+};
+
+// Where the imposed files go, one after the other, under the names of
+// output_names(): the command line writes them to temporary files, the
+// browser page keeps them in memory. A sink that cannot take the bytes
+// throws an imposing_failure, which the imposer hands on as its result.
+class output_sink {
+public:
+    output_sink() = default;
+    output_sink(const output_sink&) = delete;
+    output_sink& operator=(const output_sink&) = delete;
+    output_sink(output_sink&&) = delete;
+    output_sink& operator=(output_sink&&) = delete;
+    virtual ~output_sink() = default;
+
+    virtual void begin_file(const std::string& name) = 0;
+    virtual void write(std::string_view bytes) = 0;
+    virtual void end_file() = 0;
+};
+
+struct imposed_file {
+    std::string name;
+    std::string bytes;
+};
+
+// The files kept in memory.
+class memory_sink final : public output_sink {
+public:
+    void begin_file(const std::string& name) override;
+    void write(std::string_view bytes) override;
+    void end_file() override {}
+
+    [[nodiscard]] const std::vector<imposed_file>& files() const { return files_; }
+
+private:
+    std::vector<imposed_file> files_;
+};
+
+struct imposed_booklet {
+    std::string printing_steps;        // the summary and the steps, for the user
+    std::vector<std::string> warnings; // lines about the document, each naming it
+};
+
+using imposing_result = std::variant<imposed_booklet, imposing_failure>;
+
+// Imposes the document and writes every output file into the sink, in
+// printing order. On a failure the sink may hold part of the files, which
+// the front end discards.
+imposing_result make_booklet(std::string_view document_name, std::string_view document_bytes,
+                             const imposing_settings& settings, output_sink& outputs);
+
+} // namespace bogenlauf::imposer

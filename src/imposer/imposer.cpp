@@ -1,0 +1,197 @@
+#include "imposer/imposer.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include "booklet/printing_order.hpp"
+
+namespace bogenlauf::imposer {
+
+namespace {
+
+using rectangle = QPDFObjectHandle::Rectangle;
+
+int quarter_turns(QPDFObjectHandle rotate)
+{
+    if (!rotate.isInteger()) {
+        return 0;
+    }
+    const long long degrees = rotate.getIntValue();
+    if (degrees % 90 != 0) {
+        return 0;
+    }
+    return static_cast<int>(((degrees / 90) % 4 + 4) % 4);
+}
+
+rectangle intersection(const rectangle& one, const rectangle& other)
+{
+    const double llx = std::max(one.llx, other.llx);
+    const double lly = std::max(one.lly, other.lly);
+    return {llx, lly, std::max(llx, std::min(one.urx, other.urx)), std::max(lly, std::min(one.ury, other.ury))};
+}
+
+visible_page visible_part(QPDFPageObjectHelper& page)
+{
+    const rectangle media = page.getMediaBox().getArrayAsRectangle();
+    const rectangle crop = page.getCropBox().getArrayAsRectangle();
+    return {intersection(crop, media), 90 * quarter_turns(page.getAttribute("/Rotate", false))};
+}
+
+// The page's one content stream; several are joined into one first, which
+// means decoding them.
+QPDFObjectHandle single_content_stream(QPDFPageObjectHelper& page)
+{
+    std::vector<QPDFObjectHandle> streams = page.getPageContents();
+    if (streams.size() != 1) {
+        page.coalesceContentStreams();
+        streams = page.getPageContents();
+    }
+    return streams.size() == 1 ? streams.front() : QPDFObjectHandle::newStream(page.getObjectHandle().getOwningQPDF());
+}
+
+// The page as a form XObject that shows `box` of it. Its content stream is
+// copied as it is stored, not decoded and encoded again, so that text,
+// fonts and images stay exact and imposing is as fast as copying.
+QPDFObjectHandle form_xobject(QPDFPageObjectHelper& page, const rectangle& box)
+{
+    QPDFObjectHandle form = single_content_stream(page).copyStream();
+    QPDFObjectHandle dictionary = form.getDict();
+    dictionary.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+    dictionary.replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
+    dictionary.replaceKey("/BBox", QPDFObjectHandle::newFromRectangle(box));
+    dictionary.replaceKey("/Resources", page.getAttribute("/Resources", false));
+    return form;
+}
+
+// The turn of a side by 180 degrees about the sheet's centre.
+QPDFMatrix turned_side(const sheet_format& sheet)
+{
+    return {-1, 0, 0, -1, sheet.width, sheet.height};
+}
+
+class side_page {
+public:
+    side_page(QPDF& output, const sheet_format& sheet, bool turned) : output_(output), sheet_(sheet), turned_(turned)
+    {
+        xobjects_ = QPDFObjectHandle::newDictionary();
+    }
+
+    // Draws the document page on the left or the right half.
+    void place(QPDFPageObjectHelper& document_page, bool on_left)
+    {
+        const double half_width = sheet_.width / 2;
+        const double left = on_left ? 0 : half_width;
+        const visible_page visible = visible_part(document_page);
+        QPDFMatrix drawn = turned_ ? turned_side(sheet_) : QPDFMatrix();
+        drawn.concat(fit_into_half(visible, {left, 0, left + half_width, sheet_.height}));
+
+        const std::string name = on_left ? "/Links" : "/Rechts";
+        xobjects_.replaceKey(name, output_.copyForeignObject(form_xobject(document_page, visible.box)));
+        content_ += "q " + drawn.unparse() + " cm " + name + " Do Q\n";
+    }
+
+    QPDFObjectHandle finished_page()
+    {
+        QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
+        resources.replaceKey("/XObject", xobjects_);
+        QPDFObjectHandle page = QPDFObjectHandle::newDictionary();
+        page.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
+        page.replaceKey("/MediaBox", QPDFObjectHandle::newFromRectangle({0, 0, sheet_.width, sheet_.height}));
+        page.replaceKey("/Resources", resources);
+        page.replaceKey("/Contents", QPDFObjectHandle::newStream(&output_, content_));
+        return output_.makeIndirectObject(page);
+    }
+
+private:
+    QPDF& output_;
+    const sheet_format& sheet_;
+    bool turned_;
+    QPDFObjectHandle xobjects_;
+    std::string content_;
+};
+
+} // namespace
+
+std::vector<std::vector<sheet_side>> sides_of_each_output(std::int32_t booklet_size, const imposing_settings& settings)
+{
+    const bool turn_second = settings.second_sides_turned;
+    if (settings.duplex) {
+        std::vector<sheet_side> sheets;
+        for_each_duplex_sheet(booklet_size, [&](std::int32_t /*row*/, side outside, side inside, bool /*last*/) {
+            sheets.push_back({outside, false});
+            sheets.push_back({inside, turn_second});
+        });
+        return {sheets};
+    }
+    std::vector<sheet_side> first_pass;
+    for_each_first_pass_side(booklet_size, settings.paper_turned,
+                             [&](std::int32_t /*row*/, side pages, bool /*last*/) { first_pass.push_back({pages, false}); });
+    std::vector<sheet_side> second_pass;
+    for_each_second_pass_side(booklet_size, [&](std::int32_t /*row*/, side pages, bool /*last*/) {
+        second_pass.push_back({pages, turn_second});
+    });
+    return {first_pass, second_pass};
+}
+
+QPDFMatrix fit_into_half(const visible_page& page, const rectangle& half)
+{
+    const double width = page.box.urx - page.box.llx;
+    const double height = page.box.ury - page.box.lly;
+    const bool sideways = page.rotation == 90 || page.rotation == 270;
+    const double shown_width = sideways ? height : width;
+    const double shown_height = sideways ? width : height;
+    const double half_width = half.urx - half.llx;
+    const double half_height = half.ury - half.lly;
+    const double scale =
+        shown_width > 0 && shown_height > 0 ? std::min(half_width / shown_width, half_height / shown_height) : 0;
+
+    // Outermost first: centre in the half, scale, turn clockwise as a viewer
+    // does, move the box's corner to the origin.
+    QPDFMatrix placed;
+    placed.translate(half.llx + (half_width - scale * shown_width) / 2,
+                     half.lly + (half_height - scale * shown_height) / 2);
+    placed.scale(scale, scale);
+    switch (page.rotation) {
+    case 90:
+        placed.concat({0, -1, 1, 0, 0, width});
+        break;
+    case 180:
+        placed.concat({-1, 0, 0, -1, width, height});
+        break;
+    case 270:
+        placed.concat({0, 1, -1, 0, height, 0});
+        break;
+    default:
+        break;
+    }
+    placed.translate(-page.box.llx, -page.box.lly);
+    return placed;
+}
+
+void write_sides(std::vector<QPDFPageObjectHelper>& document_pages, const std::vector<sheet_side>& sides,
+                 const sheet_format& sheet, Pipeline& target)
+{
+    QPDF output;
+    output.emptyPDF();
+    QPDFPageDocumentHelper output_pages(output);
+    const auto page_count = static_cast<std::int32_t>(document_pages.size());
+    for (const sheet_side& printed : sides) {
+        side_page page(output, sheet, printed.turned);
+        for (const bool on_left : {true, false}) {
+            const std::int32_t number = on_left ? printed.pages.left : printed.pages.right;
+            if (number <= page_count) {
+                page.place(document_pages[static_cast<std::size_t>(number - 1)], on_left);
+            }
+        }
+        output_pages.addPage(page.finished_page(), false);
+    }
+    QPDFWriter writer(output);
+    writer.setOutputPipeline(&target);
+    writer.setDeterministicID(true);
+    writer.write();
+}
+
+} // namespace bogenlauf::imposer
