@@ -1,10 +1,13 @@
-// A failure that ends bogenlauf-pdf: one German line of plain ASCII for
-// standard error and the exit status, 1 for a wrong command line (then the
-// usage follows) and 2 for everything else.
+// A failure that ends bogenlauf-pdf: one German line for standard error and
+// the exit status, 1 for a wrong command line (then the usage follows) and 2
+// for everything else. Texts for the user are spelt as the terminal shows
+// them: with umlauts in a UTF-8 locale, else in ASCII.
 #pragma once
 
 #include <string>
 #include <string_view>
+
+#include "imposer/user_text.hpp"
 
 namespace bogenlauf::pdf {
 
@@ -14,22 +17,25 @@ inline constexpr int status_wrong_command_line = 1;
 inline constexpr int status_failed = 2;
 
 struct failure {
-    std::string message;
+    imposer::user_text message;
     int status = status_failed;
 };
 
 // A failure about a file: the message names it.
-[[noreturn]] void fail_on_file(std::string_view path, std::string_view reason);
+[[noreturn]] void fail_on_file(std::string_view path, const imposer::user_text& reason);
 
-[[noreturn]] void fail_on_command_line(std::string message);
+[[noreturn]] void fail_on_command_line(imposer::user_text message);
 
-// The reason for a failed system call on a file, in German and plain ASCII;
-// the C library's own wording is English or depends on the locale.
-std::string file_error_reason(int error);
+// The reason for a failed system call on a file, in German; the C library's
+// own wording is English or depends on the locale.
+imposer::user_text file_error_reason(int error);
+
+// The spelling the user's terminal shows, from the locale's character set.
+imposer::spelling terminal_spelling();
 
 // Writes the text on standard output, flushed; throws a failure when that
 // fails.
-void write_to_standard_output(const std::string& text);
+void write_to_standard_output(const imposer::user_text& text);
 
 // Writes the failure's line on standard error, and the usage after a wrong
 // command line.

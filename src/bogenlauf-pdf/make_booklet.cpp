@@ -69,7 +69,7 @@ void check_output_name(const std::string& name, const struct stat& document)
         return;
     }
     if (status.st_dev == document.st_dev && status.st_ino == document.st_ino) {
-        fail_on_file(name, "ist das Dokument selbst; bitte mit -o einen anderen Namen waehlen");
+        fail_on_file(name, "ist das Dokument selbst; bitte mit -o einen anderen Namen wählen");
     }
     if (S_ISDIR(status.st_mode)) {
         fail_on_file(name, "ist ein Ordner");
@@ -93,8 +93,9 @@ void make_booklet(const std::string& document, const imposer::imposing_settings&
     }
     const auto& booklet = std::get<imposer::imposed_booklet>(result);
     outputs.put_in_place();
-    for (const std::string& warning : booklet.warnings) {
-        static_cast<void>(std::fprintf(stderr, "%s: %s\n", program_name, warning.c_str()));
+    for (const imposer::user_text& warning : booklet.warnings) {
+        static_cast<void>(
+            std::fprintf(stderr, "%s: %s\n", program_name, warning.spelled(terminal_spelling()).c_str()));
     }
     write_to_standard_output(booklet.printing_steps);
 }

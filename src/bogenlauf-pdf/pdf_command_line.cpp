@@ -3,36 +3,36 @@
 #include <string_view>
 
 #include "bogenlauf-pdf/failure.hpp"
-#include "imposer/plain_text.hpp"
+#include "imposer/user_text.hpp"
 
 namespace bogenlauf::pdf {
 
-const char* const usage_text = "Aufruf: bogenlauf-pdf [-d] [-w] [-r] [-b FORMAT] [-o PRAEFIX] DOKUMENT.pdf\n"
+const char* const usage_text = "Aufruf: bogenlauf-pdf [-d] [-w] [-r] [-b FORMAT] [-o PRÄFIX] DOKUMENT.pdf\n"
                                "Mehr dazu: bogenlauf-pdf --help\n";
 
 const char* const help_text =
-    "Aufruf: bogenlauf-pdf [-d] [-w] [-r] [-b FORMAT] [-o PRAEFIX] DOKUMENT.pdf\n"
+    "Aufruf: bogenlauf-pdf [-d] [-w] [-r] [-b FORMAT] [-o PRÄFIX] DOKUMENT.pdf\n"
     "\n"
     "Macht aus DOKUMENT.pdf das Heft, fertig zum Drucken: jede Seite einer\n"
     "Ausgabedatei ist eine Seite eines Bogens, quer, mit zwei Seiten des Dokuments\n"
     "nebeneinander, in der Reihenfolge von bogenlauf. Seiten nach dem Ende des\n"
     "Dokuments bleiben leer. Jede Datei wird so gedruckt, wie sie ist: eine Seite\n"
-    "pro Blatt, einseitig, ohne Seitenauswahl, in Originalgroesse.\n"
+    "pro Blatt, einseitig, ohne Seitenauswahl, in Originalgröße.\n"
     "\n"
-    "  (ohne)      einseitig in zwei Durchgaengen: DOKUMENT-heft-1.pdf (Aussenseiten)\n"
+    "  (ohne)      einseitig in zwei Durchgängen: DOKUMENT-heft-1.pdf (Außenseiten)\n"
     "              und DOKUMENT-heft-2.pdf (Innenseiten); dazwischen den Stapel\n"
     "              um die kurze Kante wenden\n"
-    "  -w          fuer Drucker, bei denen die zu bedruckende Seite im\n"
+    "  -w          für Drucker, bei denen die zu bedruckende Seite im\n"
     "              Papiermagazin oben liegt: der Stapel kommt, wie er liegt,\n"
-    "              zurueck in das Papiermagazin\n"
+    "              zurück in das Papiermagazin\n"
     "  -d          beidseitig (Duplex), an der kurzen Kante gewendet:\n"
     "              eine Datei DOKUMENT-heft.pdf\n"
-    "  -r          jede zweite Seite um 180 Grad gedreht: fuer einen Stapel, der\n"
-    "              um die lange Kante gewendet wird, und fuer Duplexdrucker, die\n"
+    "  -r          jede zweite Seite um 180 Grad gedreht: für einen Stapel, der\n"
+    "              um die lange Kante gewendet wird, und für Duplexdrucker, die\n"
     "              nur an der langen Kante wenden\n"
     "  -b FORMAT   der Bogen, immer quer: A4 (Vorgabe), A3, A5, Letter, Legal,\n"
     "              Tabloid\n"
-    "  -o PRAEFIX  die Ausgabedateien beginnen mit PRAEFIX statt DOKUMENT-heft\n"
+    "  -o PRÄFIX  die Ausgabedateien beginnen mit PRÄFIX statt DOKUMENT-heft\n"
     "  --help      diese Hilfe\n"
     "  --version   die Version\n"
     "\n"
@@ -82,7 +82,7 @@ struct option_reader {
                 read.what = request::version;
             }
         } else {
-            fail_on_command_line("unbekannte Option \"" + imposer::plain_ascii(argument) + "\"");
+            fail_on_command_line("unbekannte Option \"" + imposer::user_text::name(argument) + "\"");
         }
     }
 
@@ -107,7 +107,7 @@ struct option_reader {
                 take_output_prefix(option_value(letter, letters.substr(at + 1)));
                 return;
             default:
-                fail_on_command_line("unbekannte Option \"-" + imposer::plain_ascii(std::string_view(&letters[at], 1)) + "\"");
+                fail_on_command_line("unbekannte Option \"-" + imposer::user_text::name(std::string_view(&letters[at], 1)) + "\"");
             }
         }
     }
@@ -128,7 +128,7 @@ struct option_reader {
     {
         const std::optional<imposer::sheet_format> format = imposer::find_sheet_format(name);
         if (!format) {
-            fail_on_command_line("unbekanntes Bogenformat \"" + imposer::plain_ascii(name) + "\", moeglich sind " +
+            fail_on_command_line("unbekanntes Bogenformat \"" + imposer::user_text::name(name) + "\", möglich sind " +
                                  imposer::sheet_format_names);
         }
         read.settings.sheet = *format;
@@ -145,7 +145,7 @@ struct option_reader {
     void take_document(std::string_view path)
     {
         if (document_given) {
-            fail_on_command_line("nur ein Dokument ist moeglich, \"" + imposer::plain_ascii(path) + "\" ist eines zu viel");
+            fail_on_command_line("nur ein Dokument ist möglich, \"" + imposer::user_text::name(path) + "\" ist eines zu viel");
         }
         if (path.empty()) {
             fail_on_command_line("der Name des Dokuments ist leer");

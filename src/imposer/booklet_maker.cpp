@@ -11,7 +11,6 @@
 
 #include "booklet/booklet.hpp"
 #include "imposer/imposer.hpp"
-#include "imposer/plain_text.hpp"
 #include "imposer/printing_steps.hpp"
 
 namespace bogenlauf::imposer {
@@ -23,12 +22,12 @@ constexpr std::size_t header_search_length = 1024;
 
 [[noreturn]] void fail_on_document(std::string_view name, std::string_view reason)
 {
-    throw imposing_failure{plain_ascii(name) + ": " + std::string(reason)};
+    throw imposing_failure{user_text::name(name) + ": " + reason};
 }
 
 [[noreturn]] void fail_as_damaged(std::string_view name)
 {
-    fail_on_document(name, "ist beschaedigt und nicht lesbar");
+    fail_on_document(name, "ist beschädigt und nicht lesbar");
 }
 
 // Refuses what is no PDF before the PDF library tries to mend it into one.
@@ -50,9 +49,10 @@ void read_document(QPDF& document, std::string_view name, std::string_view bytes
         document.processMemoryFile(description.c_str(), bytes.data(), bytes.size());
     } catch (const QPDFExc& error) {
         if (error.getErrorCode() == qpdf_e_password) {
-            fail_on_document(name, "ist verschluesselt und braucht ein Kennwort; zuerst entschluesseln, etwa mit "
+            throw imposing_failure{user_text::name(name) +
+                                   ": ist verschlüsselt und braucht ein Kennwort; zuerst entschlüsseln, etwa mit "
                                    "qpdf --decrypt --password=KENNWORT " +
-                                       plain_ascii(name) + " entschluesselt.pdf");
+                                   user_text::name(name) + " entschluesselt.pdf"};
         }
         fail_as_damaged(name);
     } catch (const std::bad_alloc&) {
@@ -133,8 +133,8 @@ imposed_booklet impose(std::string_view document_name, std::string_view document
                                            booklet_size, names),
                             {}};
     if (document.anyWarnings()) {
-        booklet.warnings.push_back(plain_ascii(document_name) +
-                                   ": Warnung: die PDF-Datei ist beschaedigt und wurde repariert; "
+        booklet.warnings.push_back(user_text::name(document_name) +
+                                   ": Warnung: die PDF-Datei ist beschädigt und wurde repariert; "
                                    "bitte das Heft vor dem Drucken ansehen");
     }
     return booklet;

@@ -9,12 +9,13 @@
 #include <vector>
 
 #include "imposer/imposing_settings.hpp"
+#include "imposer/user_text.hpp"
 
 namespace bogenlauf::imposer {
 
 // A failure: one German line that names the file and says why.
 struct imposing_failure {
-    std::string message;
+    user_text message;
 };
 
 // Where the imposed files go, one after the other, under the names of
@@ -54,8 +55,8 @@ private:
 };
 
 struct imposed_booklet {
-    std::string printing_steps;        // the summary and the steps, for the user
-    std::vector<std::string> warnings; // lines about the document, each naming it
+    user_text printing_steps;        // the summary and the steps, for the user
+    std::vector<user_text> warnings; // lines about the document, each naming it
 };
 
 using imposing_result = std::variant<imposed_booklet, imposing_failure>;

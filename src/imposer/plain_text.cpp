@@ -11,17 +11,6 @@ char lower_case(char character)
 
 } // namespace
 
-std::string plain_ascii(std::string_view text)
-{
-    std::string shown(text);
-    for (char& character : shown) {
-        if (character < ' ' || character > '~') {
-            character = '?';
-        }
-    }
-    return shown;
-}
-
 bool equal_in_any_case(std::string_view one, std::string_view other)
 {
     if (one.size() != other.size()) {

@@ -1,23 +1,21 @@
 #include "imposer/printing_steps.hpp"
 
-#include "imposer/plain_text.hpp"
-
 namespace bogenlauf::imposer {
 
 namespace {
 
 const char* const print_as_it_is =
     "   drucken: eine Seite pro Blatt, einseitig, ohne Seitenauswahl, in\n"
-    "   Originalgroesse (100 %).\n";
+    "   Originalgröße (100 %).\n";
 
-std::string summary(std::string_view document_name, const imposing_settings& settings, std::int32_t page_count,
-                    std::int32_t booklet_size)
+user_text summary(std::string_view document_name, const imposing_settings& settings, std::int32_t page_count,
+                  std::int32_t booklet_size)
 {
     const std::int32_t sheets = booklet_size / 4;
-    std::string text = plain_ascii(document_name) + ": " + std::to_string(page_count) +
-                       (page_count == 1 ? " Seite" : " Seiten") + ", ein Heft mit " + std::to_string(booklet_size) +
-                       " Seiten auf " + std::to_string(sheets) + " Bogen " + std::string(settings.sheet.name) +
-                       " quer.\n";
+    user_text text = user_text::name(document_name) + ": " + std::to_string(page_count) +
+                     (page_count == 1 ? " Seite" : " Seiten") + ", ein Heft mit " + std::to_string(booklet_size) +
+                     " Seiten auf " + std::to_string(sheets) + " Bogen " + std::string(settings.sheet.name) +
+                     " quer.\n";
     const std::int32_t blanks = booklet_size - page_count;
     if (blanks == 0) {
         return text + "Keine Seite bleibt leer.\n";
@@ -33,14 +31,14 @@ std::string summary(std::string_view document_name, const imposing_settings& set
 // The stack goes back so that its sheets are turned around their short
 // edge, the booklet's own flip, relative to the way they went in; with -r
 // around the long edge instead.
-std::string putting_the_stack_back(const imposing_settings& settings)
+user_text putting_the_stack_back(const imposing_settings& settings)
 {
     const bool long_edge = settings.second_sides_turned;
-    std::string text = settings.paper_turned
-                           ? "2. Den Stapel aus der Ablage nehmen und, ohne ihn umzudrehen, so wie er liegt\n"
-                             "   (bedruckte Seite unten) zurueck in das Papiermagazin legen, und zwar so:\n"
-                           : "2. Den Stapel aus der Ablage nehmen, als Ganzes umdrehen (bedruckte Seite\n"
-                             "   oben) und zurueck in das Papiermagazin legen, und zwar so:\n";
+    user_text text = settings.paper_turned
+                         ? "2. Den Stapel aus der Ablage nehmen und, ohne ihn umzudrehen, so wie er liegt\n"
+                           "   (bedruckte Seite unten) zurück in das Papiermagazin legen, und zwar so:\n"
+                         : "2. Den Stapel aus der Ablage nehmen, als Ganzes umdrehen (bedruckte Seite\n"
+                           "   oben) und zurück in das Papiermagazin legen, und zwar so:\n";
     if (long_edge) {
         text += "   zieht der Drucker den Bogen mit der kurzen Kante zuerst ein, geht dieselbe\n"
                 "   kurze Kante wieder zuerst hinein; zieht er die lange Kante zuerst ein, geht\n"
@@ -50,17 +48,17 @@ std::string putting_the_stack_back(const imposing_settings& settings)
         text += "   zieht der Drucker den Bogen mit der kurzen Kante zuerst ein, geht die Kante,\n"
                 "   die zuerst hineinging, jetzt zuletzt hinein; zieht er die lange Kante zuerst\n"
                 "   ein, geht dieselbe lange Kante wieder zuerst hinein (um die kurze Kante\n"
-                "   gewendet, wie man ein Heft umblaettert).\n";
+                "   gewendet, wie man ein Heft umblättert).\n";
     }
     return text;
 }
 
-std::string two_pass_steps(const imposing_settings& settings, const std::vector<std::string>& outputs)
+user_text two_pass_steps(const imposing_settings& settings, const std::vector<std::string>& outputs)
 {
-    std::string text = "\nEinseitig drucken, in zwei Durchgaengen:\n";
-    text += "1. " + plain_ascii(outputs[0]) + "\n" + print_as_it_is + "   Das sind die Aussenseiten der Bogen.\n";
+    user_text text = "\nEinseitig drucken, in zwei Durchgängen:\n";
+    text += "1. " + user_text::name(outputs[0]) + "\n" + print_as_it_is + "   Das sind die Außenseiten der Bogen.\n";
     text += putting_the_stack_back(settings);
-    text += "3. " + plain_ascii(outputs[1]) + "\n" + print_as_it_is + "   Das sind die Innenseiten.\n";
+    text += "3. " + user_text::name(outputs[1]) + "\n" + print_as_it_is + "   Das sind die Innenseiten.\n";
     text += "4. Den Stapel in der Mitte falten: das ist das Heft.\n";
     text += settings.second_sides_turned
                 ? "Stehen die Innenseiten auf dem Kopf, die Dateien ohne -r neu erzeugen.\n"
@@ -68,13 +66,13 @@ std::string two_pass_steps(const imposing_settings& settings, const std::vector<
     return text;
 }
 
-std::string duplex_steps(const imposing_settings& settings, const std::vector<std::string>& outputs)
+user_text duplex_steps(const imposing_settings& settings, const std::vector<std::string>& outputs)
 {
     const char* const edge = settings.second_sides_turned ? "langen" : "kurzen";
-    std::string text = "\nBeidseitig drucken:\n";
-    text += "1. " + plain_ascii(outputs[0]) + "\n" +
-            "   drucken: beidseitig, an der " + edge + " Kante wenden, eine Seite pro Blatt,\n"
-            "   ohne Seitenauswahl, in Originalgroesse (100 %).\n";
+    user_text text = "\nBeidseitig drucken:\n";
+    text += "1. " + user_text::name(outputs[0]) + "\n" + "   drucken: beidseitig, an der " + edge +
+            " Kante wenden, eine Seite pro Blatt,\n"
+            "   ohne Seitenauswahl, in Originalgröße (100 %).\n";
     text += "2. Den Stapel in der Mitte falten: das ist das Heft.\n";
     text += settings.second_sides_turned
                 ? "Stehen die Innenseiten auf dem Kopf, die Datei ohne -r neu erzeugen.\n"
@@ -84,9 +82,8 @@ std::string duplex_steps(const imposing_settings& settings, const std::vector<st
 
 } // namespace
 
-std::string printing_steps(std::string_view document_name, const imposing_settings& settings,
-                           std::int32_t page_count, std::int32_t booklet_size,
-                           const std::vector<std::string>& outputs)
+user_text printing_steps(std::string_view document_name, const imposing_settings& settings,
+                         std::int32_t page_count, std::int32_t booklet_size, const std::vector<std::string>& outputs)
 {
     return summary(document_name, settings, page_count, booklet_size) +
            (settings.duplex ? duplex_steps(settings, outputs) : two_pass_steps(settings, outputs));

@@ -30,6 +30,16 @@ public:
 
 const ::testing::Environment* const poppler_check = ::testing::AddGlobalTestEnvironment(new poppler_required);
 
+// The program spells its texts as the locale's character set allows; the
+// tests compare them in plain ASCII, as in the C locale, whatever the
+// locale they were started in.
+class c_locale : public ::testing::Environment {
+public:
+    void SetUp() override { setenv("LC_ALL", "C", 1); }
+};
+
+const ::testing::Environment* const locale_setting = ::testing::AddGlobalTestEnvironment(new c_locale);
+
 bool is_comma_list(const std::string& line)
 {
     return !line.empty() && line.find_first_not_of("0123456789,") == std::string::npos;
