@@ -111,24 +111,15 @@ apt_dir=$work/apt
 mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/sources.list.d" "$work/downloads"
 : >"$apt_dir/sources.list"
 # The archive and suites of the system's Debian sources, for source packages,
-# signed by the same keys.
+# signed by the same keys: from the deb822 file Debian 12 writes, or from the
+# one-line list of older installations.
 system_sources=/etc/apt/sources.list.d/debian.sources
 if [ -f "$system_sources" ]; then
   sed -E 's/^Types:.*/Types: deb-src/' "$system_sources" >"$apt_dir/sources.list.d/debian-src.sources"
+elif grep -qE '^deb[[:space:]]' /etc/apt/sources.list 2>/dev/null; then
+  sed -nE 's/^deb([[:space:]])/deb-src\1/p' /etc/apt/sources.list >"$apt_dir/sources.list"
 else
-  cat >"$apt_dir/sources.list.d/debian-src.sources" <<'EOF'
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: bookworm bookworm-updates
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-
-Types: deb-src
-URIs: http://deb.debian.org/debian-security
-Suites: bookworm-security
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-EOF
+  die "no Debian sources in /etc/apt to take the source packages from"
 fi
 # The system's settings (proxies and the like) stay; sources, lists and cache
 # are these, and nothing unsigned is accepted, whatever the system says.
