@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "bogenlauf-pdf/failure.hpp"
+#include "bogenlauf-pdf/output_files.hpp"
 #include "imposer/user_text.hpp"
 
 namespace bogenlauf::pdf {
@@ -159,9 +160,7 @@ struct option_reader {
         if (!document_given) {
             fail_on_command_line("kein Dokument angegeben");
         }
-        if (read.settings.output_prefix.empty()) {
-            read.settings.output_prefix = imposer::default_output_prefix(read.document);
-        }
+        read.settings.output_prefix = output_prefix(read.document, read.settings.output_prefix);
     }
 };
 

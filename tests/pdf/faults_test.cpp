@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(outputs, fault, ::testing::Values(
                    return std::vector<std::string>{"-o", folder.path("fehlt/heft"),
                                                    booklet_document(folder, "doc.pdf")};
                },
-               "fehlt/heft-1.pdf", "nicht vorhanden"},
+               "fehlt", "der Ordner ist nicht vorhanden"},
     fault_case{"a folder that cannot be written",
                [](const scratch_folder& folder) {
                    mkdir(folder.path("fest").c_str(), 0555);
