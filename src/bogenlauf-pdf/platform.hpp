@@ -75,7 +75,8 @@ private:
 };
 
 // Keeps the file at `path` under a short temporary name of its folder as
-// well, by a hard link, or where the file system has none by renaming it.
+// well, by a hard link, or where the file system has none by renaming it;
+// ENOENT when there is no such file. `aside` is set only on success.
 int keep_aside(const std::string& path, const std::string& folder, std::string& aside);
 
 // Puts the file kept aside back at `path`.

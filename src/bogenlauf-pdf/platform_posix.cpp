@@ -311,8 +311,8 @@ int keep_aside(const std::string& path, const std::string& folder, std::string& 
 {
     const int error = under_free_temporary_name(
         folder, aside, [&](const std::string& tried) { return link(path.c_str(), tried.c_str()) == 0; });
-    if (error == 0) {
-        return 0;
+    if (error == 0 || error == ENOENT) {
+        return error;
     }
     // No hard links here: the file moves aside, onto a name made free for it.
     int placeholder = -1;
@@ -327,6 +327,7 @@ int keep_aside(const std::string& path, const std::string& folder, std::string& 
     if (std::rename(path.c_str(), aside.c_str()) != 0) {
         const int moving = errno;
         unlink(aside.c_str());
+        aside.clear();
         return moving;
     }
     return 0;

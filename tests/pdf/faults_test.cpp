@@ -20,24 +20,6 @@
 namespace bogenlauf::testing {
 namespace {
 
-void write_file(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// Every file of the folder with its bytes; folders show as empty.
-std::map<std::string, std::string> snapshot(const scratch_folder& folder)
-{
-    std::map<std::string, std::string> files;
-    for (const std::string& name : folder.contents()) {
-        struct stat status {};
-        const bool readable_file = stat(folder.path(name).c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
-                                   access(folder.path(name).c_str(), R_OK) == 0;
-        files[name] = readable_file ? read_file(folder.path(name)) : "";
-    }
-    return files;
-}
-
 std::string booklet_document(const scratch_folder& folder, const std::string& name)
 {
     make_document(folder.path(name), 5);
@@ -99,6 +81,18 @@ INSTANTIATE_TEST_SUITE_P(documents, fault, ::testing::Values(
                    return std::vector<std::string>{folder.path("doc.pdf")};
                },
                "doc.pdf", "ist ein Ordner"},
+    fault_case{"a pipe, which would never end",
+               [](const scratch_folder& folder) {
+                   mkfifo(folder.path("doc.pdf").c_str(), 0644);
+                   return std::vector<std::string>{folder.path("doc.pdf")};
+               },
+               "doc.pdf", "ist keine gewoehnliche Datei"},
+    fault_case{"a symbolic link to itself",
+               [](const scratch_folder& folder) {
+                   symlink("doc.pdf", folder.path("doc.pdf").c_str());
+                   return std::vector<std::string>{folder.path("doc.pdf")};
+               },
+               "doc.pdf", "zu viele symbolische Verknuepfungen"},
     fault_case{"no PDF",
                [](const scratch_folder& folder) {
                    write_file(folder.path("doc.pdf"), "Seite 1\n");
@@ -148,7 +142,15 @@ INSTANTIATE_TEST_SUITE_P(outputs, fault, ::testing::Values(
                    return std::vector<std::string>{"-o", folder.path("fest/heft"),
                                                    booklet_document(folder, "doc.pdf")};
                },
-               "fest/heft-1.pdf", "keine Berechtigung", 0, true},
+               "fest/heft-1.pdf", "kann nicht geschrieben werden: keine Berechtigung\n", 0, true},
+    fault_case{"a document folder that cannot be written",
+               [](const scratch_folder& folder) {
+                   mkdir(folder.path("fest").c_str(), 0755);
+                   const std::string document = booklet_document(folder, "fest/doc.pdf");
+                   chmod(folder.path("fest").c_str(), 0555);
+                   return std::vector<std::string>{document};
+               },
+               "fest/doc-heft-1.pdf", "keine Berechtigung; bitte mit -o einen anderen Ordner waehlen", 0, true},
     fault_case{"a full disk",
                [](const scratch_folder& folder) {
                    make_document(folder.path("doc.pdf"), 40);
