@@ -8,24 +8,26 @@ namespace bogenlauf::pdf {
 
 namespace {
 
+using platform::folder_separators;
+
 std::string folder_of(const std::string& path)
 {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    const std::size_t separator = path.find_last_of(folder_separators);
+    return separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
 }
 
 std::string name_of(const std::string& path)
 {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::size_t separator = path.find_last_of(folder_separators);
+    return separator == std::string::npos ? path : path.substr(separator + 1);
 }
 
-// The folder as the user would write it: without the slashes at its end.
+// The folder as the user would write it: without separators at its end.
 std::string shown_folder(const std::string& folder)
 {
-    const std::size_t last = folder.find_last_not_of('/');
+    const std::size_t last = folder.find_last_not_of(folder_separators);
     if (last == std::string::npos) {
-        return folder.empty() ? "." : "/";
+        return folder.empty() ? "." : folder.substr(0, 1);
     }
     return folder.substr(0, last + 1);
 }
@@ -171,15 +173,15 @@ void pending_outputs::put_in_place()
 
 std::string output_prefix(const std::string& document, const std::string& given)
 {
-    const std::string by_default = imposer::default_output_prefix(document);
+    std::string by_default = imposer::default_output_prefix(document);
     if (given.empty()) {
         return by_default;
     }
-    if (given.back() == '/') {
+    if (folder_separators.find(given.back()) != std::string_view::npos) {
         return given + name_of(by_default);
     }
     if (platform::status_of(given).kind == platform::file_kind::folder) {
-        return given + "/" + name_of(by_default);
+        return given + folder_separators.front() + name_of(by_default);
     }
     return std::string(imposer::without_pdf_extension(given));
 }

@@ -11,6 +11,9 @@
 
 namespace bogenlauf::pdf::platform {
 
+// What ends a folder's name in a path; the first one joins them.
+inline constexpr std::string_view folder_separators = "/";
+
 // Gives each closed standard stream a stand-in on which every write fails:
 // no file of the run can then take its number and receive the steps or the
 // messages, and writing the steps fails as it would have.

@@ -1,6 +1,5 @@
 #include <fcntl.h>
 #include <langinfo.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 

@@ -47,7 +47,7 @@ void check_is_pdf(std::string_view name, std::string_view bytes)
 std::string shell_word(std::string_view name)
 {
     constexpr std::string_view plain = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-+=.,:/@%";
-    const std::string word = (name.substr(0, 1) == "-" ? "./" : "") + std::string(name);
+    std::string word = (name.substr(0, 1) == "-" ? "./" : "") + std::string(name);
     if (word.find_first_not_of(plain) == std::string::npos) {
         return word;
     }
