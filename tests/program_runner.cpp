@@ -252,6 +252,11 @@ program_result run_child(const child_process& child, const std::vector<std::stri
     return result;
 }
 
+bool waiting_writes_visible()
+{
+    return std::ifstream("/proc/self/syscall").good();
+}
+
 bool runs_in_emulator()
 {
     return program_command.size() > 1;

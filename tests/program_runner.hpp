@@ -62,6 +62,10 @@ program_result run_child(const child_process& child, const std::vector<std::stri
 program_result run_program(const std::vector<std::string>& arguments,
                            stdout_target target = stdout_target::captured, bool without_name = false);
 
+// Whether this system shows what a process waits for, as
+// stdout_target::waiting_pipe needs.
+bool waiting_writes_visible();
+
 // Whether the program runs in an emulator (CMAKE_CROSSCOMPILING_EMULATOR),
 // which always gives it an argument vector with a name.
 bool runs_in_emulator();

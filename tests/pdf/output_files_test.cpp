@@ -45,6 +45,9 @@ TEST(steps_that_cannot_be_written, leave_the_folder_as_it_was)
 
 TEST(files_being_written, have_no_name_and_leave_nothing_when_the_run_is_killed)
 {
+    if (!waiting_writes_visible()) {
+        GTEST_SKIP() << "this system does not show what a process waits for (/proc/PID/syscall)";
+    }
     scratch_folder folder;
     make_document(folder.path("doc.pdf"), 5);
     write_file(folder.path("doc-heft-1.pdf"), older_booklet);
@@ -62,6 +65,9 @@ TEST(files_being_written, have_no_name_and_leave_nothing_when_the_run_is_killed)
 
 TEST(a_file_that_cannot_be_put_in_place, takes_back_the_one_put_there_before)
 {
+    if (!waiting_writes_visible()) {
+        GTEST_SKIP() << "this system does not show what a process waits for (/proc/PID/syscall)";
+    }
     for (const bool older_first_file : {true, false}) {
         scratch_folder folder;
         make_document(folder.path("doc.pdf"), 5);
