@@ -49,7 +49,7 @@ imposer::user_text file_error_reason(int error)
     case EBUSY:
         return "ist gerade vom System belegt";
     case EPIPE:
-        return "das lesende Programm hat die Verbindung beendet";
+        return "der Empfänger hat die Verbindung beendet";
     case EXDEV:
         return "liegt auf einem anderen Datenträger";
     case ELOOP:
@@ -59,7 +59,7 @@ imposer::user_text file_error_reason(int error)
     case ENFILE:
         return "zu viele offene Dateien im ganzen System";
     case ETXTBSY:
-        return "die Datei wird gerade als Programm ausgeführt";
+        return "die Datei wird gerade ausgeführt";
     case EMLINK:
         return "zu viele Verknüpfungen";
     case EAGAIN:

@@ -28,7 +28,7 @@ TEST(steps_that_cannot_be_written, leave_the_folder_as_it_was)
     for (const unwritable_steps& c : {
              unwritable_steps{stdout_target::full_device, "kein Platz mehr auf dem Datentraeger"},
              unwritable_steps{stdout_target::closed, "nicht zum Schreiben geoeffnet"},
-             unwritable_steps{stdout_target::broken_pipe, "das lesende Programm hat die Verbindung beendet"},
+             unwritable_steps{stdout_target::broken_pipe, "der Empfaenger hat die Verbindung beendet"},
          }) {
         scratch_folder folder;
         make_document(folder.path("doc.pdf"), 5);
