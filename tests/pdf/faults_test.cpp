@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(documents, fault, ::testing::Values(
                "doc.pdf", "ist keine gewoehnliche Datei"},
     fault_case{"a symbolic link to itself",
                [](const scratch_folder& folder) {
-                   symlink("doc.pdf", folder.path("doc.pdf").c_str());
+                   EXPECT_EQ(symlink("doc.pdf", folder.path("doc.pdf").c_str()), 0);
                    return std::vector<std::string>{folder.path("doc.pdf")};
                },
                "doc.pdf", "zu viele symbolische Verknuepfungen"},
