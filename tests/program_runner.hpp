@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,11 @@ enum class stdout_target {
     full_device,       // /dev/full: every write fails with ENOSPC
     closed,            // no descriptor 1 at all
     broken_pipe,       // a pipe nobody reads, SIGPIPE ignored: writes fail with EPIPE
-    reader_stops_early // a pipe whose reader takes the first 4 KiB and leaves, SIGPIPE at its default
+    reader_stops_early, // a pipe whose reader takes the first 4 KiB and leaves, SIGPIPE at its default
+    // A pipe filled to the brim before the child starts: the child's first
+    // write waits until while_output_waits has run; what it writes then is
+    // captured.
+    waiting_pipe
 };
 
 struct program_result {
@@ -34,6 +39,13 @@ struct child_process {
     // A child of root is refused what the file modes refuse, as any other
     // user's would be.
     bool bound_by_file_modes = false;
+    // Its own variables as NAME=VALUE, in place of the parent's of those
+    // names; the parent's environment stays as it is.
+    std::vector<std::string> environment{};
+    std::string working_folder{}; // empty: the parent's
+    // With stdout_target::waiting_pipe: called with the child's process id
+    // while the child waits to write; it may end the child.
+    std::function<void(int)> while_output_waits{};
 };
 
 // The status of a child that could not give up root's power over file
@@ -49,6 +61,10 @@ program_result run_child(const child_process& child, const std::vector<std::stri
 // one.
 program_result run_program(const std::vector<std::string>& arguments,
                            stdout_target target = stdout_target::captured, bool without_name = false);
+
+// Whether this system shows what a process waits for, as
+// stdout_target::waiting_pipe needs.
+bool waiting_writes_visible();
 
 // Whether the program runs in an emulator (CMAKE_CROSSCOMPILING_EMULATOR),
 // which always gives it an argument vector with a name.

@@ -6,7 +6,7 @@ set -uo pipefail
 build=$1
 summary=$(mktemp)
 trap 'rm -f "$summary"' EXIT
-ctest --test-dir "$build" --output-on-failure --no-tests=error | tee "$summary"
+ctest --test-dir "$build" --output-on-failure --no-tests=error --parallel "$(nproc)" | tee "$summary"
 status=${PIPESTATUS[0]}
 
 # The last line a test printed, leaving out GoogleTest's bracketed progress

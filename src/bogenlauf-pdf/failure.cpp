@@ -1,13 +1,10 @@
 #include "bogenlauf-pdf/failure.hpp"
 
-#include <langinfo.h>
-
 #include <cerrno>
-#include <clocale>
 #include <cstdio>
-#include <cstring>
 
 #include "bogenlauf-pdf/pdf_command_line.hpp"
+#include "bogenlauf-pdf/platform.hpp"
 
 namespace bogenlauf::pdf {
 
@@ -47,6 +44,37 @@ imposer::user_text file_error_reason(int error)
         return "Ein-/Ausgabefehler";
     case ENOMEM:
         return "nicht genug Speicher";
+    case EBADF:
+        return "nicht zum Schreiben geöffnet";
+    case EBUSY:
+        return "ist gerade vom System belegt";
+    case EPIPE:
+        return "der Empfänger hat die Verbindung beendet";
+    case EXDEV:
+        return "liegt auf einem anderen Datenträger";
+    case ELOOP:
+        return "zu viele symbolische Verknüpfungen, vielleicht im Kreis";
+    case EMFILE:
+        return "zu viele offene Dateien";
+    case ENFILE:
+        return "zu viele offene Dateien im ganzen System";
+    case ETXTBSY:
+        return "die Datei wird gerade ausgeführt";
+    case EMLINK:
+        return "zu viele Verknüpfungen";
+    case EAGAIN:
+        return "gerade nicht möglich, bitte noch einmal versuchen";
+    case EEXIST:
+        return "ist schon vorhanden";
+    case ENXIO:
+    case ENODEV:
+        return "kein solches Gerät";
+    case EOPNOTSUPP:
+        return "vom Dateisystem nicht unterstützt";
+    case EOVERFLOW:
+        return "die Datei ist zu groß";
+    case ESTALE:
+        return "die Datei auf dem Netzlaufwerk ist nicht mehr gültig";
     default:
         return "Systemfehler " + std::to_string(error);
     }
@@ -54,12 +82,8 @@ imposer::user_text file_error_reason(int error)
 
 imposer::spelling terminal_spelling()
 {
-    static const imposer::spelling shown = [] {
-        // Only the character set: numbers in the files stay as PDF writes them.
-        const char* const locale = std::setlocale(LC_CTYPE, "");
-        const bool utf8 = locale != nullptr && std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-        return utf8 ? imposer::spelling::umlauts : imposer::spelling::ascii;
-    }();
+    static const imposer::spelling shown =
+        platform::locale_is_utf8() ? imposer::spelling::umlauts : imposer::spelling::ascii;
     return shown;
 }
 

@@ -2,8 +2,8 @@
 // or the version shown), 1 for a wrong command line, 2 for a failure.
 #include "bogenlauf-pdf/failure.hpp"
 #include "bogenlauf-pdf/make_booklet.hpp"
-#include "bogenlauf-pdf/output_files.hpp"
 #include "bogenlauf-pdf/pdf_command_line.hpp"
+#include "bogenlauf-pdf/platform.hpp"
 
 namespace {
 
@@ -19,7 +19,7 @@ int run(int argument_count, const char* const* arguments)
         write_to_standard_output("bogenlauf-pdf " BOGENLAUF_VERSION "\n");
         break;
     case request::impose:
-        remove_temporary_files_on_signals();
+        platform::remove_temporary_files_on_signals();
         make_booklet(read.document, read.settings);
         break;
     }
@@ -31,6 +31,7 @@ int run(int argument_count, const char* const* arguments)
 int main(int argument_count, char** arguments)
 {
     try {
+        bogenlauf::pdf::platform::stand_in_for_closed_standard_streams();
         return run(argument_count, arguments);
     } catch (const bogenlauf::pdf::failure& failed) {
         bogenlauf::pdf::report(failed);

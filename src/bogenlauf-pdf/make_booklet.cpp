@@ -1,78 +1,58 @@
 #include "bogenlauf-pdf/make_booklet.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <variant>
-#include <vector>
 
 #include "bogenlauf-pdf/failure.hpp"
 #include "bogenlauf-pdf/output_files.hpp"
+#include "bogenlauf-pdf/platform.hpp"
 #include "imposer/booklet_maker.hpp"
 
 namespace bogenlauf::pdf {
 
 namespace {
 
-[[noreturn]] void fail_reading(const std::string& path, int error)
-{
-    fail_on_file(path, "kann nicht gelesen werden: " + file_error_reason(error));
-}
-
 // The whole document in memory: the PDF library reads it from there far
 // faster than through one seek per object.
-std::string read_document_file(const std::string& path, struct stat& status)
+platform::whole_file read_document_file(const std::string& path)
 {
-    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) {
-        fail_reading(path, errno);
+    platform::whole_file document = platform::read_whole_file(path);
+    if (document.error != 0) {
+        fail_on_file(path, "kann nicht gelesen werden: " + file_error_reason(document.error));
     }
-    std::string bytes;
-    int error = 0;
-    if (fstat(descriptor, &status) != 0) {
-        error = errno;
-    } else if (S_ISDIR(status.st_mode)) {
-        close(descriptor);
+    switch (document.status.kind) {
+    case platform::file_kind::regular:
+        break;
+    case platform::file_kind::folder:
         fail_on_file(path, "ist ein Ordner, keine PDF-Datei");
-    } else {
-        bytes.resize(static_cast<std::size_t>(status.st_size));
-        std::size_t got = 0;
-        while (got < bytes.size()) {
-            const ssize_t read_now = read(descriptor, bytes.data() + got, bytes.size() - got);
-            if (read_now < 0 && errno == EINTR) {
-                continue;
-            }
-            if (read_now <= 0) {
-                error = read_now < 0 ? errno : 0;
-                break;
-            }
-            got += static_cast<std::size_t>(read_now);
-        }
-        bytes.resize(got);
+    case platform::file_kind::none:
+    case platform::file_kind::other:
+        fail_on_file(path, "ist keine gewöhnliche Datei; bitte das Dokument zuerst als Datei speichern");
     }
-    close(descriptor);
-    if (error != 0) {
-        fail_reading(path, error);
-    }
-    return bytes;
+    return document;
 }
 
 // An output may replace an older file, but never the document itself nor a
 // folder.
-void check_output_name(const std::string& name, const struct stat& document)
+void check_output_name(const std::string& name, const platform::file_status& document)
 {
-    struct stat status {};
-    if (stat(name.c_str(), &status) != 0) {
+    const platform::file_status status = platform::status_of(name);
+    if (status.kind == platform::file_kind::none) {
         return;
     }
-    if (status.st_dev == document.st_dev && status.st_ino == document.st_ino) {
+    if (status.device == document.device && status.number == document.number) {
         fail_on_file(name, "ist das Dokument selbst; bitte mit -o einen anderen Namen wählen");
     }
-    if (S_ISDIR(status.st_mode)) {
+    if (status.kind == platform::file_kind::folder) {
         fail_on_file(name, "ist ein Ordner");
+    }
+}
+
+void write_warnings(const std::vector<imposer::user_text>& warnings)
+{
+    for (const imposer::user_text& warning : warnings) {
+        static_cast<void>(
+            std::fprintf(stderr, "%s: %s\n", program_name, warning.spelled(terminal_spelling()).c_str()));
     }
 }
 
@@ -80,24 +60,22 @@ void check_output_name(const std::string& name, const struct stat& document)
 
 void make_booklet(const std::string& document, const imposer::imposing_settings& settings)
 {
-    struct stat document_status {};
-    const std::string bytes = read_document_file(document, document_status);
+    const platform::whole_file read = read_document_file(document);
     for (const std::string& name : imposer::output_names(settings)) {
-        check_output_name(name, document_status);
+        check_output_name(name, read.status);
     }
 
-    pending_outputs outputs;
-    const imposer::imposing_result result = imposer::make_booklet(document, bytes, settings, outputs);
+    pending_outputs outputs(document);
+    const imposer::imposing_result result = imposer::make_booklet(document, read.bytes, settings, outputs);
     if (const auto* failed = std::get_if<imposer::imposing_failure>(&result)) {
         throw failure{failed->message, status_failed};
     }
     const auto& booklet = std::get<imposer::imposed_booklet>(result);
-    outputs.put_in_place();
-    for (const imposer::user_text& warning : booklet.warnings) {
-        static_cast<void>(
-            std::fprintf(stderr, "%s: %s\n", program_name, warning.spelled(terminal_spelling()).c_str()));
-    }
+    write_warnings(booklet.warnings);
+    // Files that come without the steps to print them are no use: the steps
+    // go out first, and when they cannot, no file is put in place.
     write_to_standard_output(booklet.printing_steps);
+    outputs.put_in_place();
 }
 
 } // namespace bogenlauf::pdf

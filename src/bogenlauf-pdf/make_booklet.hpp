@@ -8,8 +8,8 @@
 
 namespace bogenlauf::pdf {
 
-// Throws a failure; a damaged document that could be read all the same gives
-// one warning line on standard error.
+// Throws a failure. A damaged document that could be read all the same, or
+// a protected one, gives one line about it on standard error.
 void make_booklet(const std::string& document, const imposer::imposing_settings& settings);
 
 } // namespace bogenlauf::pdf

@@ -1,14 +1,6 @@
 #include "bogenlauf-pdf/output_files.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <array>
-#include <atomic>
 #include <cerrno>
-#include <csignal>
-#include <cstring>
 
 #include "bogenlauf-pdf/failure.hpp"
 
@@ -16,68 +8,34 @@ namespace bogenlauf::pdf {
 
 namespace {
 
-// The names of the temporary files that exist, for the signal handler: a
-// run has at most two outputs.
-constexpr std::size_t temporary_slots = 4;
-std::array<std::atomic<const char*>, temporary_slots> temporary_names{};
-
-int take_slot(const char* name)
-{
-    for (std::size_t slot = 0; slot < temporary_slots; ++slot) {
-        const char* expected = nullptr;
-        if (temporary_names[slot].compare_exchange_strong(expected, name)) {
-            return static_cast<int>(slot);
-        }
-    }
-    return -1;
-}
-
-void free_slot(int slot)
-{
-    if (slot >= 0) {
-        temporary_names[static_cast<std::size_t>(slot)] = nullptr;
-    }
-}
-
-extern "C" void remove_temporary_files_and_end(int signal_number)
-{
-    for (std::atomic<const char*>& name : temporary_names) {
-        const char* path = name.exchange(nullptr);
-        if (path != nullptr) {
-            unlink(path);
-        }
-    }
-    static_cast<void>(std::signal(signal_number, SIG_DFL));
-    static_cast<void>(std::raise(signal_number));
-}
-
-// The mode a newly created file gets from the umask, as any other program's
-// output would; the temporary file starts readable by its owner only.
-mode_t new_file_mode()
-{
-    const mode_t mask = umask(0);
-    umask(mask);
-    return static_cast<mode_t>(0666U & ~static_cast<unsigned>(mask));
-}
+using platform::folder_separators;
 
 std::string folder_of(const std::string& path)
 {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    const std::size_t separator = path.find_last_of(folder_separators);
+    return separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
 }
 
 std::string name_of(const std::string& path)
 {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::size_t separator = path.find_last_of(folder_separators);
+    return separator == std::string::npos ? path : path.substr(separator + 1);
 }
 
-[[noreturn]] void fail_writing(const std::string& target, int error)
+// The folder as the user would write it: without separators at its end.
+std::string shown_folder(const std::string& folder)
 {
-    fail_on_file(target, "kann nicht geschrieben werden: " + file_error_reason(error));
+    const std::size_t last = folder.find_last_not_of(folder_separators);
+    if (last == std::string::npos) {
+        return folder.empty() ? "." : folder.substr(0, 1);
+    }
+    return folder.substr(0, last + 1);
 }
 
-} // namespace
+bool refuses_writing(int error)
+{
+    return error == EACCES || error == EPERM || error == EROFS;
+}
 
 // The imposer hands a failure of its sink on as its result.
 template <typename Action>
@@ -90,78 +48,95 @@ void as_sink(Action action)
     }
 }
 
-pending_output::pending_output(std::string target)
-    : target_(std::move(target)), temporary_(folder_of(target_) + "." + name_of(target_) + ".XXXXXX"),
-      slot_(take_slot(temporary_.c_str()))
+} // namespace
+
+pending_output::pending_output(std::string target, bool in_document_folder)
+    : target_(std::move(target)), folder_(folder_of(target_)), in_document_folder_(in_document_folder),
+      file_(folder_)
 {
-    const int descriptor = mkostemp(temporary_.data(), O_CLOEXEC);
-    if (descriptor < 0) {
-        const int error = errno;
-        free_slot(slot_);
-        slot_ = -1;
-        fail_writing(target_, error);
+    if (file_.error() == ENOENT) {
+        fail_on_file(shown_folder(folder_), "der Ordner ist nicht vorhanden");
     }
-    file_ = fdopen(descriptor, "wb");
-    if (file_ == nullptr || fchmod(descriptor, new_file_mode()) != 0) {
-        const int error = errno;
-        if (file_ == nullptr) {
-            close(descriptor);
-        }
-        discard();
-        fail_writing(target_, error);
+    if (file_.error() != 0) {
+        fail_writing(file_.error());
     }
 }
 
-pending_output::~pending_output()
+void pending_output::fail_writing(int error) const
 {
-    discard();
-}
-
-void pending_output::discard()
-{
-    if (file_ != nullptr) {
-        static_cast<void>(std::fclose(file_));
-        file_ = nullptr;
+    imposer::user_text reason = "kann nicht geschrieben werden: " + file_error_reason(error);
+    if (in_document_folder_ && refuses_writing(error)) {
+        reason += "; bitte mit -o einen anderen Ordner wählen";
     }
-    if (slot_ >= 0) {
-        unlink(temporary_.c_str());
-        free_slot(slot_);
-        slot_ = -1;
-    }
+    fail_on_file(target_, reason);
 }
 
 void pending_output::write(std::string_view bytes)
 {
-    errno = 0;
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
-        fail_writing(target_, errno);
+    if (const int error = file_.write(bytes); error != 0) {
+        fail_writing(error);
     }
 }
 
 void pending_output::complete()
 {
-    errno = 0;
-    const bool written = std::fflush(file_) == 0 && fsync(fileno(file_)) == 0;
-    const int error = errno;
-    const bool closed = std::fclose(file_) == 0;
-    file_ = nullptr;
-    if (!written || !closed) {
-        fail_writing(target_, written ? errno : error);
+    if (const int error = file_.write_through(); error != 0) {
+        fail_writing(error);
     }
 }
 
-void pending_output::put_in_place()
+void pending_output::name_temporarily()
 {
-    if (std::rename(temporary_.c_str(), target_.c_str()) != 0) {
-        fail_writing(target_, errno);
+    if (const int error = file_.close_under_temporary_name(); error != 0) {
+        fail_writing(error);
     }
-    free_slot(slot_);
-    slot_ = -1;
 }
+
+void pending_output::put_in_place(bool keep_older)
+{
+    if (keep_older) {
+        const int error = platform::keep_aside(target_, folder_, older_);
+        if (error != 0 && error != ENOENT) {
+            fail_writing(error);
+        }
+    }
+    if (const int error = file_.rename_to(target_); error != 0) {
+        if (!older_.empty()) {
+            platform::restore(older_, target_);
+            older_.clear();
+        }
+        fail_writing(error);
+    }
+    placed_ = true;
+}
+
+void pending_output::take_back()
+{
+    if (!placed_) {
+        return;
+    }
+    if (older_.empty()) {
+        platform::remove_file(target_);
+    } else {
+        platform::restore(older_, target_);
+        older_.clear();
+    }
+    placed_ = false;
+}
+
+void pending_output::forget_older()
+{
+    if (!older_.empty()) {
+        platform::remove_file(older_);
+        older_.clear();
+    }
+}
+
+pending_outputs::pending_outputs(const std::string& document) : document_folder_(folder_of(document)) {}
 
 void pending_outputs::begin_file(const std::string& name)
 {
-    as_sink([&] { files_.emplace_back(name); });
+    as_sink([&] { files_.emplace_back(name, folder_of(name) == document_folder_); });
 }
 
 void pending_outputs::write(std::string_view bytes)
@@ -176,17 +151,39 @@ void pending_outputs::end_file()
 
 void pending_outputs::put_in_place()
 {
+    const platform::signals_held held;
     for (pending_output& file : files_) {
-        file.put_in_place();
+        file.name_temporarily();
+    }
+    try {
+        for (pending_output& file : files_) {
+            // Nothing follows the last file that could fail and call it back.
+            file.put_in_place(&file != &files_.back());
+        }
+    } catch (const failure&) {
+        for (pending_output& file : files_) {
+            file.take_back();
+        }
+        throw;
+    }
+    for (pending_output& file : files_) {
+        file.forget_older();
     }
 }
 
-void remove_temporary_files_on_signals()
+std::string output_prefix(const std::string& document, const std::string& given)
 {
-    for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
-        static_cast<void>(std::signal(signal_number, remove_temporary_files_and_end));
+    std::string by_default = imposer::default_output_prefix(document);
+    if (given.empty()) {
+        return by_default;
     }
-    static_cast<void>(std::signal(SIGXFSZ, SIG_IGN));
+    if (folder_separators.find(given.back()) != std::string_view::npos) {
+        return given + name_of(by_default);
+    }
+    if (platform::status_of(given).kind == platform::file_kind::folder) {
+        return given + folder_separators.front() + name_of(by_default);
+    }
+    return std::string(imposer::without_pdf_extension(given));
 }
 
 } // namespace bogenlauf::pdf

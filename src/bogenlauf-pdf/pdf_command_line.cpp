@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "bogenlauf-pdf/failure.hpp"
+#include "bogenlauf-pdf/output_files.hpp"
 #include "imposer/user_text.hpp"
 
 namespace bogenlauf::pdf {
@@ -32,7 +33,10 @@ const char* const help_text =
     "              nur an der langen Kante wenden\n"
     "  -b FORMAT   der Bogen, immer quer: A4 (Vorgabe), A3, A5, Letter, Legal,\n"
     "              Tabloid\n"
-    "  -o PRÄFIX  die Ausgabedateien beginnen mit PRÄFIX statt DOKUMENT-heft\n"
+    "  -o PRÄFIX\n"
+    "              die Ausgabedateien beginnen mit PRÄFIX (ohne .pdf am Ende)\n"
+    "              statt mit DOKUMENT-heft; ist PRÄFIX ein Ordner oder endet es\n"
+    "              mit /, kommen sie unter ihren üblichen Namen dorthin\n"
     "  --help      diese Hilfe\n"
     "  --version   die Version\n"
     "\n"
@@ -159,9 +163,7 @@ struct option_reader {
         if (!document_given) {
             fail_on_command_line("kein Dokument angegeben");
         }
-        if (read.settings.output_prefix.empty()) {
-            read.settings.output_prefix = imposer::default_output_prefix(read.document);
-        }
+        read.settings.output_prefix = output_prefix(read.document, read.settings.output_prefix);
     }
 };
 

@@ -41,6 +41,23 @@ void check_is_pdf(std::string_view name, std::string_view bytes)
     }
 }
 
+// The name as one word for a POSIX shell, so that a command with it runs
+// as it is pasted; a name starting with "-" gets "./" so that it is no
+// option.
+std::string shell_word(std::string_view name)
+{
+    constexpr std::string_view plain = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-+=.,:/@%";
+    std::string word = (name.substr(0, 1) == "-" ? "./" : "") + std::string(name);
+    if (word.find_first_not_of(plain) == std::string::npos) {
+        return word;
+    }
+    std::string quoted = "'";
+    for (const char character : word) {
+        quoted += character == '\'' ? std::string("'\\''") : std::string(1, character);
+    }
+    return quoted + "'";
+}
+
 void read_document(QPDF& document, std::string_view name, std::string_view bytes)
 {
     document.setSuppressWarnings(true);
@@ -52,7 +69,7 @@ void read_document(QPDF& document, std::string_view name, std::string_view bytes
             throw imposing_failure{user_text::name(name) +
                                    ": ist verschlüsselt und braucht ein Kennwort; zuerst entschlüsseln, etwa mit "
                                    "qpdf --decrypt --password=KENNWORT " +
-                                   user_text::name(name) + " entschluesselt.pdf"};
+                                   user_text::name(shell_word(name)) + " entschluesselt.pdf"};
         }
         fail_as_damaged(name);
     } catch (const std::bad_alloc&) {
@@ -103,6 +120,25 @@ private:
     output_sink& sink_;
 };
 
+// The booklet carries no protection of the document: a document protected
+// by its owner's password alone opens without one, and its restrictions are
+// not kept.
+std::vector<user_text> protection_notes(QPDF& document, std::string_view name)
+{
+    if (!document.isEncrypted()) {
+        return {};
+    }
+    if (!document.allowPrintLowRes()) {
+        return {user_text::name(name) + ": Hinweis: das Dokument erlaubt kein Drucken; das Heft ist ohne diese "
+                                        "Sperre geschrieben"};
+    }
+    if (!document.ownerPasswordMatched()) {
+        return {user_text::name(name) + ": Hinweis: das Dokument ist mit einem Kennwort des Eigentümers geschützt; "
+                                        "das Heft ist ohne diesen Schutz geschrieben"};
+    }
+    return {};
+}
+
 imposed_booklet impose(std::string_view document_name, std::string_view document_bytes,
                        const imposing_settings& settings, output_sink& outputs)
 {
@@ -132,6 +168,7 @@ imposed_booklet impose(std::string_view document_name, std::string_view document
     imposed_booklet booklet{printing_steps(document_name, settings, static_cast<std::int32_t>(pages.size()),
                                            booklet_size, names),
                             {}};
+    booklet.warnings = protection_notes(document, document_name);
     if (document.anyWarnings()) {
         booklet.warnings.push_back(user_text::name(document_name) +
                                    ": Warnung: die PDF-Datei ist beschädigt und wurde repariert; "

@@ -4,16 +4,21 @@
 
 namespace bogenlauf::imposer {
 
-std::string default_output_prefix(std::string_view document_name)
+std::string_view without_pdf_extension(std::string_view name)
 {
     constexpr std::string_view extension = ".pdf";
-    if (document_name.size() > extension.size()) {
-        const std::string_view ending = document_name.substr(document_name.size() - extension.size());
+    if (name.size() > extension.size()) {
+        const std::string_view ending = name.substr(name.size() - extension.size());
         if (equal_in_any_case(ending, extension)) {
-            document_name.remove_suffix(extension.size());
+            name.remove_suffix(extension.size());
         }
     }
-    return std::string(document_name) + "-heft";
+    return name;
+}
+
+std::string default_output_prefix(std::string_view document_name)
+{
+    return std::string(without_pdf_extension(document_name)) + "-heft";
 }
 
 std::vector<std::string> output_names(const imposing_settings& settings)

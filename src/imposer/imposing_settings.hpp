@@ -18,6 +18,9 @@ struct imposing_settings {
     bool second_sides_turned = false; // every second side by 180 degrees
 };
 
+// The name without its ".pdf" in any case, if there is more to it.
+std::string_view without_pdf_extension(std::string_view name);
+
 // The prefix when none is given: the document's name without its ".pdf" in
 // any case, and "-heft", so that the files land next to the document.
 std::string default_output_prefix(std::string_view document_name);

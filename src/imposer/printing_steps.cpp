@@ -35,8 +35,8 @@ user_text putting_the_stack_back(const imposing_settings& settings)
 {
     const bool long_edge = settings.second_sides_turned;
     user_text text = settings.paper_turned
-                         ? "2. Den Stapel aus der Ablage nehmen und, ohne ihn umzudrehen, so wie er liegt\n"
-                           "   (bedruckte Seite unten) zurück in das Papiermagazin legen, und zwar so:\n"
+                         ? "2. Den Stapel aus der Ablage nehmen und mit der bedruckten Seite nach unten\n"
+                           "   zurück in das Papiermagazin legen, und zwar so:\n"
                          : "2. Den Stapel aus der Ablage nehmen, als Ganzes umdrehen (bedruckte Seite\n"
                            "   oben) und zurück in das Papiermagazin legen, und zwar so:\n";
     if (long_edge) {
@@ -66,6 +66,18 @@ user_text two_pass_steps(const imposing_settings& settings, const std::vector<st
     return text;
 }
 
+// Page 2 is on the inside of the outermost sheet: only a one-page document
+// leaves every inside side blank.
+user_text one_pass_steps(const std::vector<std::string>& outputs)
+{
+    user_text text = "\nEinseitig drucken, in einem Durchgang:\n";
+    text += "1. " + user_text::name(outputs[0]) + "\n" + print_as_it_is + "   Das sind die Außenseiten der Bogen.\n";
+    text += "2. " + user_text::name(outputs[1]) + "\n" +
+            "   ist leer, wie alle Innenseiten, und braucht nicht gedruckt zu werden.\n";
+    text += "3. Den Stapel in der Mitte falten: das ist das Heft.\n";
+    return text;
+}
+
 user_text duplex_steps(const imposing_settings& settings, const std::vector<std::string>& outputs)
 {
     const char* const edge = settings.second_sides_turned ? "langen" : "kurzen";
@@ -85,8 +97,10 @@ user_text duplex_steps(const imposing_settings& settings, const std::vector<std:
 user_text printing_steps(std::string_view document_name, const imposing_settings& settings,
                          std::int32_t page_count, std::int32_t booklet_size, const std::vector<std::string>& outputs)
 {
-    return summary(document_name, settings, page_count, booklet_size) +
-           (settings.duplex ? duplex_steps(settings, outputs) : two_pass_steps(settings, outputs));
+    const user_text steps = settings.duplex     ? duplex_steps(settings, outputs)
+                            : page_count == 1 ? one_pass_steps(outputs)
+                                              : two_pass_steps(settings, outputs);
+    return summary(document_name, settings, page_count, booklet_size) + steps;
 }
 
 } // namespace bogenlauf::imposer

@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <fstream>
 #include <map>
 #include <ostream>
 #include <regex>
@@ -19,24 +18,6 @@
 
 namespace bogenlauf::testing {
 namespace {
-
-void write_file(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// Every file of the folder with its bytes; folders show as empty.
-std::map<std::string, std::string> snapshot(const scratch_folder& folder)
-{
-    std::map<std::string, std::string> files;
-    for (const std::string& name : folder.contents()) {
-        struct stat status {};
-        const bool readable_file = stat(folder.path(name).c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
-                                   access(folder.path(name).c_str(), R_OK) == 0;
-        files[name] = readable_file ? read_file(folder.path(name)) : "";
-    }
-    return files;
-}
 
 std::string booklet_document(const scratch_folder& folder, const std::string& name)
 {
@@ -99,6 +80,18 @@ INSTANTIATE_TEST_SUITE_P(documents, fault, ::testing::Values(
                    return std::vector<std::string>{folder.path("doc.pdf")};
                },
                "doc.pdf", "ist ein Ordner"},
+    fault_case{"a pipe, which would never end",
+               [](const scratch_folder& folder) {
+                   mkfifo(folder.path("doc.pdf").c_str(), 0644);
+                   return std::vector<std::string>{folder.path("doc.pdf")};
+               },
+               "doc.pdf", "ist keine gewoehnliche Datei"},
+    fault_case{"a symbolic link to itself",
+               [](const scratch_folder& folder) {
+                   EXPECT_EQ(symlink("doc.pdf", folder.path("doc.pdf").c_str()), 0);
+                   return std::vector<std::string>{folder.path("doc.pdf")};
+               },
+               "doc.pdf", "zu viele symbolische Verknuepfungen"},
     fault_case{"no PDF",
                [](const scratch_folder& folder) {
                    write_file(folder.path("doc.pdf"), "Seite 1\n");
@@ -141,14 +134,22 @@ INSTANTIATE_TEST_SUITE_P(outputs, fault, ::testing::Values(
                    return std::vector<std::string>{"-o", folder.path("fehlt/heft"),
                                                    booklet_document(folder, "doc.pdf")};
                },
-               "fehlt/heft-1.pdf", "nicht vorhanden"},
+               "fehlt", "der Ordner ist nicht vorhanden"},
     fault_case{"a folder that cannot be written",
                [](const scratch_folder& folder) {
                    mkdir(folder.path("fest").c_str(), 0555);
                    return std::vector<std::string>{"-o", folder.path("fest/heft"),
                                                    booklet_document(folder, "doc.pdf")};
                },
-               "fest/heft-1.pdf", "keine Berechtigung", 0, true},
+               "fest/heft-1.pdf", "kann nicht geschrieben werden: keine Berechtigung\n", 0, true},
+    fault_case{"a document folder that cannot be written",
+               [](const scratch_folder& folder) {
+                   mkdir(folder.path("fest").c_str(), 0755);
+                   const std::string document = booklet_document(folder, "fest/doc.pdf");
+                   chmod(folder.path("fest").c_str(), 0555);
+                   return std::vector<std::string>{document};
+               },
+               "fest/doc-heft-1.pdf", "keine Berechtigung; bitte mit -o einen anderen Ordner waehlen", 0, true},
     fault_case{"a full disk",
                [](const scratch_folder& folder) {
                    make_document(folder.path("doc.pdf"), 40);
@@ -156,17 +157,29 @@ INSTANTIATE_TEST_SUITE_P(outputs, fault, ::testing::Values(
                },
                "doc-heft-1.pdf", "zu gross", 4096}));
 
+bool qpdf_found()
+{
+    return !std::string(BOGENLAUF_QPDF).empty();
+}
+
+// Encrypts a booklet document as qpdf's arguments before the file names say.
+void encrypt(const scratch_folder& folder, const std::vector<std::string>& encryption, const std::string& name)
+{
+    std::vector<std::string> arguments = encryption;
+    arguments.insert(arguments.end(), {booklet_document(folder, "offen.pdf"), "./" + name});
+    child_process qpdf{BOGENLAUF_QPDF, {"qpdf"}};
+    qpdf.working_folder = folder.path("");
+    ASSERT_EQ(run_child(qpdf, arguments).exit_status, 0) << name;
+}
+
 TEST(encrypted_document, is_refused_with_the_way_to_decrypt_it)
 {
-    if (std::string(BOGENLAUF_QPDF).empty()) {
+    if (!qpdf_found()) {
         GTEST_SKIP() << "qpdf was not found when the build was configured; it makes the encrypted document";
     }
     scratch_folder folder;
     const std::string document = folder.path("geheim.pdf");
-    ASSERT_EQ(run_child({BOGENLAUF_QPDF, {"qpdf"}}, {"--encrypt", "kennwort", "kennwort", "256", "--",
-                                                    booklet_document(folder, "offen.pdf"), document})
-                  .exit_status,
-              0);
+    encrypt(folder, {"--encrypt", "kennwort", "kennwort", "256", "--"}, "geheim.pdf");
     const std::vector<std::string> before = folder.contents();
     const program_result run = run_bogenlauf_pdf({document});
     EXPECT_EQ(run.exit_status, 2);
@@ -176,6 +189,69 @@ TEST(encrypted_document, is_refused_with_the_way_to_decrypt_it)
                            document + " entschluesselt.pdf\n");
     EXPECT_EQ(folder.contents(), before);
 }
+
+TEST(encrypted_document, is_refused_with_a_command_to_decrypt_it_that_runs_as_pasted)
+{
+    if (!qpdf_found()) {
+        GTEST_SKIP() << "qpdf was not found when the build was configured; it makes the encrypted document";
+    }
+    for (const char* name : {"mein geheimes Heft.pdf", "O'Neil $HOME; `echo x` \\.pdf", "-geheim.pdf", "März.pdf"}) {
+        scratch_folder folder;
+        encrypt(folder, {"--encrypt", "kennwort", "kennwort", "256", "--"}, name);
+        child_process program = bogenlauf_pdf();
+        program.working_folder = folder.path("");
+        const program_result run = run_child(program, {"--", name});
+        ASSERT_EQ(run.exit_status, 2) << run.err;
+        const std::string hint = "etwa mit ";
+        const std::size_t command_start = run.err.find(hint) + hint.size();
+        std::string command = run.err.substr(command_start, run.err.size() - command_start - 1);
+        command.replace(command.find("KENNWORT"), std::string("KENNWORT").size(), "kennwort");
+
+        child_process shell{"sh", {"sh"}};
+        shell.working_folder = folder.path("");
+        EXPECT_EQ(run_child(shell, {"-c", command}).exit_status, 0) << command;
+        EXPECT_EQ(read_pdf(folder.path("entschluesselt.pdf")).size(), 5U) << command;
+    }
+}
+
+struct protection_case {
+    std::vector<std::string> encryption; // qpdf's arguments
+    const char* note;                    // the one line on standard error, or empty
+};
+
+void PrintTo(const protection_case& c, std::ostream* os)
+{
+    for (const std::string& argument : c.encryption) {
+        *os << " '" << argument << "'";
+    }
+}
+
+class protected_document : public ::testing::TestWithParam<protection_case> {};
+
+TEST_P(protected_document, is_imposed_with_one_note_on_its_protection)
+{
+    if (!qpdf_found()) {
+        GTEST_SKIP() << "qpdf was not found when the build was configured; it makes the protected document";
+    }
+    scratch_folder folder;
+    encrypt(folder, GetParam().encryption, "geschuetzt.pdf");
+    const program_result run = run_bogenlauf_pdf({folder.path("geschuetzt.pdf")});
+    ASSERT_EQ(run.exit_status, 0) << run.err;
+    const std::string note = GetParam().note;
+    EXPECT_EQ(run.err, note.empty() ? "" : "bogenlauf-pdf: " + folder.path("geschuetzt.pdf") + ": " + note + "\n");
+    EXPECT_EQ(read_pdf(folder.path("geschuetzt-heft-1.pdf")).size(), 2U);
+}
+
+INSTANTIATE_TEST_SUITE_P(every_kind, protected_document, ::testing::Values(
+    protection_case{{"--encrypt", "", "eigen", "256", "--print=none", "--"},
+                    "Hinweis: das Dokument erlaubt kein Drucken; das Heft ist ohne diese Sperre geschrieben"},
+    protection_case{{"--encrypt", "", "eigen", "256", "--"},
+                    "Hinweis: das Dokument ist mit einem Kennwort des Eigentuemers geschuetzt; das Heft ist ohne "
+                    "diesen Schutz geschrieben"},
+    protection_case{{"--encrypt", "", "eigen", "256", "--print=low", "--"},
+                    "Hinweis: das Dokument ist mit einem Kennwort des Eigentuemers geschuetzt; das Heft ist ohne "
+                    "diesen Schutz geschrieben"},
+    protection_case{{"--encrypt", "", "", "256", "--allow-insecure", "--"}, ""}));
 
 // A damaged cross-reference table, which readers rebuild from the objects.
 TEST(damaged_document, is_imposed_after_one_warning)

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
@@ -72,7 +76,14 @@ scratch_folder::scratch_folder()
 
 scratch_folder::~scratch_folder()
 {
+    // A folder a test made read-only keeps its files from being removed.
     std::error_code ignored;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root_, ignored)) {
+        if (entry.is_directory(ignored)) {
+            std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
+                                         std::filesystem::perm_options::add, ignored);
+        }
+    }
     std::filesystem::remove_all(root_, ignored);
 }
 
@@ -91,12 +102,35 @@ std::vector<std::string> scratch_folder::contents() const
     return names;
 }
 
+std::map<std::string, std::string> snapshot(const scratch_folder& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const std::string& name : folder.contents()) {
+        struct stat status {};
+        const bool readable_file = stat(folder.path(name).c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+                                   access(folder.path(name).c_str(), R_OK) == 0;
+        files[name] = readable_file ? read_file(folder.path(name)) : "";
+    }
+    return files;
+}
+
+void write_file(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+child_process bogenlauf_pdf()
+{
+    return {BOGENLAUF_PDF_PROGRAM, {"bogenlauf-pdf"}};
+}
+
 program_result run_bogenlauf_pdf(const std::vector<std::string>& arguments, std::uint64_t file_size_limit,
                                  bool bound_by_file_modes)
 {
-    return run_child(
-        {BOGENLAUF_PDF_PROGRAM, {"bogenlauf-pdf"}, stdout_target::captured, file_size_limit, bound_by_file_modes},
-        arguments);
+    child_process program = bogenlauf_pdf();
+    program.file_size_limit = file_size_limit;
+    program.bound_by_file_modes = bound_by_file_modes;
+    return run_child(program, arguments);
 }
 
 bool has(const std::vector<std::string>& options, const std::string& option)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,15 @@ public:
 private:
     std::string root_;
 };
+
+// Every file of the folder with its bytes; folders and unreadable files
+// show as empty.
+std::map<std::string, std::string> snapshot(const scratch_folder& folder);
+
+void write_file(const std::string& path, const std::string& bytes);
+
+// bogenlauf-pdf as a child process, for run_child.
+child_process bogenlauf_pdf();
 
 program_result run_bogenlauf_pdf(const std::vector<std::string>& arguments, std::uint64_t file_size_limit = 0,
                                  bool bound_by_file_modes = false);

@@ -26,8 +26,12 @@ std::vector<int> halves_listed(const std::vector<pages>& sides, int page_count)
     return halves;
 }
 
-TEST(printing_order, imposed_files_carry_the_pages_of_the_tables)
+// The options given to both programs alike.
+class printing_order : public ::testing::TestWithParam<std::vector<std::string>> {};
+
+TEST_P(printing_order, imposed_files_carry_the_pages_of_the_tables)
 {
+    const std::vector<std::string>& mode = GetParam();
     scratch_folder folder;
     const std::string prefix = folder.path("heft");
     for (int booklet_size = 4; booklet_size <= largest_booklet; booklet_size += 4) {
@@ -36,22 +40,26 @@ TEST(printing_order, imposed_files_carry_the_pages_of_the_tables)
         const std::string document = folder.path("doc" + std::to_string(page_count) + ".pdf");
         make_document(document, page_count);
         const std::vector<shown_page> shown = read_pdf(document);
-        for (const std::vector<std::string>& mode :
-             {std::vector<std::string>{}, std::vector<std::string>{"-w"}, std::vector<std::string>{"-d"}}) {
-            std::vector<std::string> arguments = mode;
-            arguments.insert(arguments.end(), {"-o", prefix, document});
-            ASSERT_EQ(run_bogenlauf_pdf(arguments).exit_status, 0) << page_count << " pages";
-            const std::vector<std::vector<pages>> table = table_sides(booklet_size, mode);
-            const std::vector<std::string> names = output_names(prefix, mode);
-            ASSERT_EQ(table.size(), names.size());
-            for (std::size_t output = 0; output < names.size(); ++output) {
-                EXPECT_EQ(pages_shown(names[output], shown), halves_listed(table[output], page_count))
-                    << page_count << " pages, " << (mode.empty() ? "two passes" : mode.front()) << ", file "
-                    << output + 1;
-            }
+        std::vector<std::string> arguments = mode;
+        arguments.insert(arguments.end(), {"-o", prefix, document});
+        ASSERT_EQ(run_bogenlauf_pdf(arguments).exit_status, 0) << page_count << " pages";
+        const std::vector<std::vector<pages>> table = table_sides(booklet_size, mode);
+        const std::vector<std::string> names = output_names(prefix, mode);
+        ASSERT_EQ(table.size(), names.size());
+        for (std::size_t output = 0; output < names.size(); ++output) {
+            EXPECT_EQ(pages_shown(names[output], shown), halves_listed(table[output], page_count))
+                << page_count << " pages, file " << output + 1;
         }
     }
 }
+
+// Each mode a test of its own, so that they run side by side.
+INSTANTIATE_TEST_SUITE_P(every_mode, printing_order,
+                         ::testing::Values(std::vector<std::string>{}, std::vector<std::string>{"-w"},
+                                           std::vector<std::string>{"-d"}),
+                         [](const ::testing::TestParamInfo<std::vector<std::string>>& mode) {
+                             return mode.param.empty() ? std::string("two_passes") : mode.param.front().substr(1);
+                         });
 
 } // namespace
 } // namespace bogenlauf::testing

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "pdf_reader.hpp"
 #include "pdf_test_support.hpp"
 #include "test_document.hpp"
 
@@ -52,7 +53,8 @@ TEST(printing_steps, give_the_files_and_the_second_sides_for_the_options)
              steps_case{{}, {"1. ", first.c_str(), "als Ganzes umdrehen", "um die kurze Kante", "3. ", second.c_str(),
                              "mit -r neu erzeugen"}},
              steps_case{{"-r"}, {"als Ganzes umdrehen", "um die lange Kante", second.c_str(), "ohne -r neu erzeugen"}},
-             steps_case{{"-w"}, {first.c_str(), "ohne ihn umzudrehen", "um die kurze Kante", second.c_str()}},
+             steps_case{{"-w"}, {first.c_str(), "mit der bedruckten Seite nach unten\n   zurueck", "um die kurze Kante",
+                                 second.c_str()}},
              steps_case{{"-d"}, {duplex.c_str(), "beidseitig, an der kurzen Kante wenden", "mit -r neu erzeugen"}},
              steps_case{{"-d", "-r"}, {duplex.c_str(), "beidseitig, an der langen Kante wenden", "ohne -r neu erzeugen"}},
              steps_case{{"-b", "A3"}, {"auf 2 Bogen A3 quer."}},
@@ -67,6 +69,32 @@ TEST(printing_steps, give_the_files_and_the_second_sides_for_the_options)
             ASSERT_NE(at, std::string::npos) << "\"" << step << "\" missing or out of order in:\n" << run.out;
         }
     }
+}
+
+TEST(printing_steps, of_a_one_page_document_leave_out_the_blank_inside_sides)
+{
+    scratch_folder folder;
+    const std::string document = folder.path("doc.pdf");
+    make_document(document, 1);
+    const std::string second = folder.path("doc-heft-2.pdf");
+    const program_result run = run_bogenlauf_pdf({document});
+    ASSERT_EQ(run.exit_status, 0) << run.err;
+    EXPECT_NE(run.out.find("\nEinseitig drucken, in einem Durchgang:\n1. " + folder.path("doc-heft-1.pdf") +
+                           "\n   drucken: "),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("\n2. " + second + "\n   ist leer, wie alle Innenseiten, und braucht nicht gedruckt zu "
+                                               "werden.\n3. Den Stapel in der Mitte falten"),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.out.find("umdrehen"), std::string::npos) << run.out;
+    for (const shown_page& side : read_pdf(second)) {
+        EXPECT_TRUE(side.words.empty());
+    }
+
+    const program_result duplex = run_bogenlauf_pdf({"-d", document});
+    EXPECT_NE(duplex.out.find("1. " + folder.path("doc-heft.pdf") + "\n   drucken: beidseitig"), std::string::npos)
+        << duplex.out;
 }
 
 } // namespace

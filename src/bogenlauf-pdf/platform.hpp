@@ -1,0 +1,107 @@
+// What bogenlauf-pdf needs of the operating system, declared once and
+// implemented once per system: platform_posix.cpp for POSIX. A call that
+// fails gives the errno value of the failure (0 is success), which
+// file_error_reason() puts into words.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace bogenlauf::pdf::platform {
+
+// What ends a folder's name in a path; the first one joins them.
+inline constexpr std::string_view folder_separators = "/";
+
+// Gives each closed standard stream a stand-in on which every write fails:
+// no file of the run can then take its number and receive the steps or the
+// messages, and writing the steps fails as it would have.
+void stand_in_for_closed_standard_streams();
+
+// Whether the locale's character set is UTF-8.
+bool locale_is_utf8();
+
+enum class file_kind { none, regular, folder, other };
+
+struct file_status {
+    file_kind kind = file_kind::none; // also when nothing can be found out
+    // Together they tell whether two names are one file.
+    std::uint64_t device = 0;
+    std::uint64_t number = 0;
+};
+
+file_status status_of(const std::string& path);
+
+struct whole_file {
+    std::string bytes;
+    file_status status;
+    int error = 0;
+};
+
+// Reads the file whole if it is a regular one, and never waits for a
+// writer: anything else, a pipe above all, is only looked at.
+whole_file read_whole_file(const std::string& path);
+
+// A file being written in a folder ("" is the current one). Where the
+// system offers it, the file has no name until it is given one, so that a
+// killed run leaves nothing behind; elsewhere it has a short temporary name
+// from the start, which an interrupting signal removes.
+class new_file {
+public:
+    // error() tells whether the file could be created.
+    explicit new_file(std::string folder);
+    new_file(const new_file&) = delete;
+    new_file& operator=(const new_file&) = delete;
+    new_file(new_file&&) = delete;
+    new_file& operator=(new_file&&) = delete;
+    // Removes whatever is left of the file.
+    ~new_file();
+
+    [[nodiscard]] int error() const { return error_; }
+    int write(std::string_view bytes);
+    // Writes the file through to the disk.
+    int write_through();
+    // Closes the file under a short temporary name in its folder.
+    int close_under_temporary_name();
+    // Renames the closed file to `target`, replacing any file of that name
+    // in one step; the file is no longer this object's.
+    int rename_to(const std::string& target);
+
+private:
+    void forget_temporary_name();
+
+    std::string folder_;
+    std::FILE* stream_ = nullptr;
+    std::string temporary_name_;
+    int error_ = 0;
+};
+
+// Keeps the file at `path` under a short temporary name of its folder as
+// well, by a hard link, or where the file system has none by renaming it;
+// ENOENT when there is no such file. `aside` is set only on success.
+int keep_aside(const std::string& path, const std::string& folder, std::string& aside);
+
+// Puts the file kept aside back at `path`.
+void restore(const std::string& aside, const std::string& path);
+
+void remove_file(const std::string& path);
+
+// From now on an interrupting or terminating signal, or SIGPIPE, removes the
+// temporary files before it ends the program, and a file grown past its size
+// limit makes the write fail instead of ending the program.
+void remove_temporary_files_on_signals();
+
+// While it lives, those signals wait: files being put in place all go there
+// or all go back first.
+class signals_held {
+public:
+    signals_held();
+    signals_held(const signals_held&) = delete;
+    signals_held& operator=(const signals_held&) = delete;
+    signals_held(signals_held&&) = delete;
+    signals_held& operator=(signals_held&&) = delete;
+    ~signals_held();
+};
+
+} // namespace bogenlauf::pdf::platform

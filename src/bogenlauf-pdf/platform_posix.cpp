@@ -1,0 +1,388 @@
+#include <fcntl.h>
+#include <langinfo.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstring>
+#include <functional>
+#include <random>
+
+#include "bogenlauf-pdf/platform.hpp"
+
+namespace bogenlauf::pdf::platform {
+
+namespace {
+
+// The temporary files of the run, for the signal handler: a run has at most
+// two outputs.
+constexpr std::size_t temporary_slots = 4;
+std::array<std::atomic<const char*>, temporary_slots> temporary_names{};
+
+void take_slot(const std::string& name)
+{
+    for (std::atomic<const char*>& slot : temporary_names) {
+        const char* expected = nullptr;
+        if (slot.compare_exchange_strong(expected, name.c_str())) {
+            return;
+        }
+    }
+}
+
+void free_slot(const std::string& name)
+{
+    for (std::atomic<const char*>& slot : temporary_names) {
+        const char* expected = name.c_str();
+        if (slot.compare_exchange_strong(expected, nullptr)) {
+            return;
+        }
+    }
+}
+
+extern "C" void remove_temporary_files_and_end(int signal_number)
+{
+    for (std::atomic<const char*>& name : temporary_names) {
+        const char* path = name.exchange(nullptr);
+        if (path != nullptr) {
+            unlink(path);
+        }
+    }
+    static_cast<void>(std::signal(signal_number, SIG_DFL));
+    static_cast<void>(std::raise(signal_number));
+}
+
+constexpr std::array ending_signals = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+
+// Of one length whatever the target's name, so that every name the folder
+// allows leaves room for it.
+std::string temporary_name_in(const std::string& folder)
+{
+    static constexpr std::string_view letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static std::random_device source;
+    std::uniform_int_distribution<std::size_t> pick(0, letters.size() - 1);
+    std::string name = folder + ".bogenlauf-";
+    for (int letter = 0; letter < 6; ++letter) {
+        name += letters[pick(source)];
+    }
+    return name;
+}
+
+// Makes a new name by `make` under temporary names of the folder until one
+// is free.
+int under_free_temporary_name(const std::string& folder, std::string& name,
+                              const std::function<bool(const std::string&)>& make)
+{
+    constexpr int attempts = 100;
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        std::string tried = temporary_name_in(folder);
+        if (make(tried)) {
+            name = std::move(tried);
+            return 0;
+        }
+        if (errno != EEXIST) {
+            return errno;
+        }
+    }
+    return EEXIST;
+}
+
+int created_under_temporary_name(const std::string& folder, std::string& name)
+{
+    int descriptor = -1;
+    const int error = under_free_temporary_name(folder, name, [&](const std::string& tried) {
+        descriptor = open(tried.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        return descriptor >= 0;
+    });
+    errno = error;
+    return descriptor;
+}
+
+#ifdef O_TMPFILE
+int created_without_name(const std::string& folder)
+{
+    return open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+}
+
+bool without_name_is_refused(int error)
+{
+    // EISDIR: a kernel that does not know O_TMPFILE takes it for a folder.
+    return error == EOPNOTSUPP || error == EISDIR;
+}
+
+// Linking a file without a name: through /proc, which needs no privilege,
+// else by its descriptor, which needs the right to find any file.
+bool link_descriptor(int descriptor, const std::string& name)
+{
+    const std::string by_proc = "/proc/self/fd/" + std::to_string(descriptor);
+    if (linkat(AT_FDCWD, by_proc.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        return true;
+    }
+    return errno == ENOENT && linkat(descriptor, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0;
+}
+#else
+int created_without_name(const std::string& /*folder*/)
+{
+    errno = EOPNOTSUPP;
+    return -1;
+}
+
+bool without_name_is_refused(int /*error*/)
+{
+    return true;
+}
+
+bool link_descriptor(int /*descriptor*/, const std::string& /*name*/)
+{
+    errno = EOPNOTSUPP;
+    return false;
+}
+#endif
+
+int error_or_input_output_error()
+{
+    return errno != 0 ? errno : EIO;
+}
+
+} // namespace
+
+void stand_in_for_closed_standard_streams()
+{
+    for (const int descriptor : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        if (fcntl(descriptor, F_GETFD) >= 0 || errno != EBADF) {
+            continue;
+        }
+        // Opened for the other direction, so that any use of it fails.
+        const int stand_in = open("/dev/null", descriptor == STDIN_FILENO ? O_WRONLY : O_RDONLY);
+        if (stand_in >= 0 && stand_in != descriptor) {
+            dup2(stand_in, descriptor);
+            close(stand_in);
+        }
+    }
+}
+
+bool locale_is_utf8()
+{
+    // Only the character set: numbers in the files stay as PDF writes them.
+    const char* const locale = std::setlocale(LC_CTYPE, "");
+    return locale != nullptr && std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+}
+
+namespace {
+
+file_status status_from(const struct stat& status)
+{
+    const file_kind kind = S_ISREG(status.st_mode)   ? file_kind::regular
+                           : S_ISDIR(status.st_mode) ? file_kind::folder
+                                                     : file_kind::other;
+    return {kind, static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+}
+
+int read_all(int descriptor, std::string& bytes)
+{
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t read_now = read(descriptor, bytes.data() + got, bytes.size() - got);
+        if (read_now < 0 && errno == EINTR) {
+            continue;
+        }
+        if (read_now < 0) {
+            return errno;
+        }
+        if (read_now == 0) {
+            break;
+        }
+        got += static_cast<std::size_t>(read_now);
+    }
+    bytes.resize(got);
+    return 0;
+}
+
+} // namespace
+
+file_status status_of(const std::string& path)
+{
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0 ? status_from(status) : file_status{};
+}
+
+whole_file read_whole_file(const std::string& path)
+{
+    whole_file file;
+    const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        file.error = errno;
+        return file;
+    }
+    struct stat status {};
+    if (fstat(descriptor, &status) != 0) {
+        file.error = errno;
+    } else {
+        file.status = status_from(status);
+        if (file.status.kind == file_kind::regular) {
+            file.bytes.resize(static_cast<std::size_t>(status.st_size));
+            file.error = read_all(descriptor, file.bytes);
+        }
+    }
+    close(descriptor);
+    return file;
+}
+
+new_file::new_file(std::string folder) : folder_(std::move(folder))
+{
+    int descriptor = created_without_name(folder_);
+    if (descriptor < 0 && without_name_is_refused(errno)) {
+        descriptor = created_under_temporary_name(folder_, temporary_name_);
+        if (descriptor >= 0) {
+            take_slot(temporary_name_);
+        }
+    }
+    if (descriptor < 0) {
+        error_ = errno;
+        return;
+    }
+    stream_ = fdopen(descriptor, "wb");
+    if (stream_ == nullptr) {
+        error_ = errno;
+        close(descriptor);
+    }
+}
+
+new_file::~new_file()
+{
+    if (stream_ != nullptr) {
+        static_cast<void>(std::fclose(stream_));
+    }
+    if (!temporary_name_.empty()) {
+        unlink(temporary_name_.c_str());
+        forget_temporary_name();
+    }
+}
+
+void new_file::forget_temporary_name()
+{
+    free_slot(temporary_name_);
+    temporary_name_.clear();
+}
+
+int new_file::write(std::string_view bytes)
+{
+    errno = 0;
+    return std::fwrite(bytes.data(), 1, bytes.size(), stream_) == bytes.size() ? 0 : error_or_input_output_error();
+}
+
+int new_file::write_through()
+{
+    errno = 0;
+    return std::fflush(stream_) == 0 && fsync(fileno(stream_)) == 0 ? 0 : error_or_input_output_error();
+}
+
+int new_file::close_under_temporary_name()
+{
+    if (temporary_name_.empty()) {
+        const int descriptor = fileno(stream_);
+        const int error = under_free_temporary_name(
+            folder_, temporary_name_, [&](const std::string& tried) { return link_descriptor(descriptor, tried); });
+        if (error != 0) {
+            return error;
+        }
+        take_slot(temporary_name_);
+    }
+    errno = 0;
+    const bool closed = std::fclose(stream_) == 0;
+    stream_ = nullptr;
+    return closed ? 0 : error_or_input_output_error();
+}
+
+int new_file::rename_to(const std::string& target)
+{
+    if (std::rename(temporary_name_.c_str(), target.c_str()) != 0) {
+        return errno;
+    }
+    forget_temporary_name();
+    return 0;
+}
+
+int keep_aside(const std::string& path, const std::string& folder, std::string& aside)
+{
+    const int error = under_free_temporary_name(
+        folder, aside, [&](const std::string& tried) { return link(path.c_str(), tried.c_str()) == 0; });
+    if (error == 0 || error == ENOENT) {
+        return error;
+    }
+    // No hard links here: the file moves aside, onto a name made free for it.
+    int placeholder = -1;
+    const int no_name = under_free_temporary_name(folder, aside, [&](const std::string& tried) {
+        placeholder = open(tried.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        return placeholder >= 0;
+    });
+    if (no_name != 0) {
+        return no_name;
+    }
+    close(placeholder);
+    if (std::rename(path.c_str(), aside.c_str()) != 0) {
+        const int moving = errno;
+        unlink(aside.c_str());
+        aside.clear();
+        return moving;
+    }
+    return 0;
+}
+
+void restore(const std::string& aside, const std::string& path)
+{
+    // Where the aside is a hard link to the file still at `path`, the
+    // rename does nothing and the unlink takes the aside away; else the
+    // rename takes it.
+    static_cast<void>(std::rename(aside.c_str(), path.c_str()));
+    unlink(aside.c_str());
+}
+
+void remove_file(const std::string& path)
+{
+    unlink(path.c_str());
+}
+
+void remove_temporary_files_on_signals()
+{
+    for (const int signal_number : ending_signals) {
+        // A signal ignored from the start, as nohup ignores SIGHUP or a
+        // caller SIGPIPE, stays ignored: the run is not to end by it.
+        struct sigaction current {};
+        if (sigaction(signal_number, nullptr, &current) == 0 && current.sa_handler != SIG_IGN) {
+            static_cast<void>(std::signal(signal_number, remove_temporary_files_and_end));
+        }
+    }
+    static_cast<void>(std::signal(SIGXFSZ, SIG_IGN));
+}
+
+namespace {
+
+sigset_t ending_signal_set()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int signal_number : ending_signals) {
+        sigaddset(&set, signal_number);
+    }
+    return set;
+}
+
+} // namespace
+
+signals_held::signals_held()
+{
+    const sigset_t held = ending_signal_set();
+    sigprocmask(SIG_BLOCK, &held, nullptr);
+}
+
+signals_held::~signals_held()
+{
+    const sigset_t held = ending_signal_set();
+    sigprocmask(SIG_UNBLOCK, &held, nullptr);
+}
+
+} // namespace bogenlauf::pdf::platform
