@@ -29,7 +29,10 @@ function show_status(text, share) {
   }
 }
 
-function forget_downloads() {
+function forget_booklet() {
+  booklet.hidden = true;
+  failure.hidden = true;
+  by_id("downloads").replaceChildren();
   download_addresses.forEach((address) => URL.revokeObjectURL(address));
   download_addresses = [];
 }
@@ -51,8 +54,10 @@ function download_link(file) {
 }
 
 // The status region is busy from the start of a run to its end, and names
-// the run's document.
+// the run's document; each run is a measure "Heft" in the browser's
+// performance timeline.
 function begin_run(name) {
+  performance.mark("Heft-Beginn");
   status.dataset.document = name;
   status.setAttribute("aria-busy", "true");
   show_status(`${name}: das Heft wird erzeugt …`, 0);
@@ -61,17 +66,16 @@ function begin_run(name) {
 function end_run(text) {
   show_status(text);
   status.setAttribute("aria-busy", "false");
+  performance.measure("Heft", "Heft-Beginn");
 }
 
 function show_failure(line) {
   failure.textContent = line;
   failure.hidden = false;
-  booklet.hidden = true;
   end_run("Kein Heft erzeugt.");
 }
 
 function show_booklet(description, files) {
-  failure.hidden = true;
   const warnings = by_id("warnings");
   warnings.textContent = description.warnings.join("\n");
   warnings.hidden = description.warnings.length === 0;
@@ -87,7 +91,7 @@ async function impose() {
     return;
   }
   const run = ++current_run;
-  forget_downloads();
+  forget_booklet();
   begin_run(chosen_document.name);
   const bytes = await chosen_document.arrayBuffer();
   if (run === current_run) {

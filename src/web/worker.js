@@ -44,8 +44,18 @@ function impose(module, { run, name, bytes, settings }) {
   const document = new Uint8Array(bytes);
   const pointers = [text_in(module, name), copy_in(module, document), text_in(module, settings)];
   try {
-    report_progress = (share) => postMessage({ run, progress: share });
-    const description = JSON.parse(module.UTF8ToString(module._bogenlauf_impose(pointers[0], pointers[1], document.length, pointers[2])));
+    // The bar moves in whole percents: a message for each of the imposer's
+    // hundreds of steps would keep the page busy drawing.
+    let shown = -1;
+    report_progress = (share) => {
+      const percent = Math.floor(share * 100);
+      if (percent !== shown) {
+        shown = percent;
+        postMessage({ run, progress: percent / 100 });
+      }
+    };
+    const t0 = performance.now(); const raw = module._bogenlauf_impose(pointers[0], pointers[1], document.length, pointers[2]); console.log("impose ms", performance.now() - t0);
+    const description = JSON.parse(module.UTF8ToString(raw));
     const files = (description.files ?? []).map((file_name, index) => {
       const start = module._bogenlauf_file_bytes(index);
       return { name: file_name, bytes: module.HEAPU8.slice(start, start + module._bogenlauf_file_size(index)).buffer };

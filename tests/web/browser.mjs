@@ -56,11 +56,10 @@ function chromium_arguments(profile) {
   return options;
 }
 
-// Opens the page in a window of the given size; `downloads` is the folder
-// that downloads go to. Returns the page, the page's origin, the list of
-// every address requested so far, and functions to stop serving (the page
-// stays open) and to close everything.
-export async function open_page(folder, { width = 800, height = 1000, downloads } = {}) {
+// Opens a tab in a window of the given size. Returns it, the origin of the
+// page's files, the list of every address requested so far, and functions
+// to stop serving (the page stays open) and to close everything.
+export async function open_page(folder, { width = 800, height = 1000 } = {}) {
   const server = await serve(path.resolve(folder));
   const origin = `http://127.0.0.1:${server.address().port}`;
   const profile = await mkdtemp(path.join(tmpdir(), "bogenlauf-chromium-"));
@@ -71,21 +70,19 @@ export async function open_page(folder, { width = 800, height = 1000, downloads 
     pipe: true,
     defaultViewport: { width, height },
   });
+  // The tab's requests, its worker's among them, and those of any other
+  // target the browser starts.
   const requests = [];
-  const watch = (target) => {
-    target.createCDPSession?.().then(async (session) => {
-      session.on("Network.requestWillBeSent", (event) => requests.push(event.request.url));
-      await session.send("Network.enable");
-      await session.send("Runtime.runIfWaitingForDebugger").catch(() => {});
-    }, () => {});
-  };
-  browser.on("targetcreated", watch);
+  browser.on("targetcreated", async (target) => {
+    if (target.type() !== "page") {
+      const session = await target.createCDPSession().catch(() => null);
+      session?.on("Network.requestWillBeSent", (event) => requests.push(event.request.url));
+      await session?.send("Network.enable").catch(() => {});
+    }
+  });
   const page = await browser.newPage();
-  if (downloads) {
-    const session = await browser.target().createCDPSession();
-    await session.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads, eventsEnabled: true });
-    page.download_session = session;
-  }
+  page.on("request", (request) => requests.push(request.url()));
+  page.browser_session = await browser.target().createCDPSession();
   const stop_serving = async () => {
     server.closeAllConnections();
     await new Promise((resolve) => server.close(resolve));
@@ -114,6 +111,10 @@ export async function wait_until_ready(page) {
 // end: its booklet or its failure line.
 export async function impose_in_page(page, document_path) {
   const name = path.basename(document_path);
+  // Whatever run came before, the one waited for is this document's; and
+  // the same file chosen again is a change only after the input is emptied.
+  await page.$eval("#status", (status) => delete status.dataset.document);
+  await page.$eval("#document", (input) => (input.value = ""));
   const input = await page.$("#document");
   await input.uploadFile(document_path);
   await page.waitForFunction(
@@ -121,7 +122,7 @@ export async function impose_in_page(page, document_path) {
       const status = document.getElementById("status");
       return status.getAttribute("aria-busy") === "false" && status.dataset.document === wanted;
     },
-    { timeout: 120000 },
+    { timeout: 120000, polling: "mutation" },
     name
   );
   return page.evaluate(() => {
@@ -136,9 +137,11 @@ export async function impose_in_page(page, document_path) {
   });
 }
 
-// Clicks each download link and waits until the browser has saved them all.
-export async function download_all(page) {
-  const session = page.download_session;
+// Clicks each download link and waits until the browser has saved them all
+// in the folder.
+export async function download_all(page, folder) {
+  const session = page.browser_session;
+  await session.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: folder, eventsEnabled: true });
   const links = await page.$$("#downloads a");
   const done = new Promise((resolve, reject) => {
     let left = links.length;
