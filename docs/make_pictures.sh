@@ -24,7 +24,11 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 "$program" 7 8 -h >"$work/bogenlauf.html"
-browser=(chromium --headless --no-sandbox --disable-gpu --hide-scrollbars --user-data-dir="$work/profile")
+# Nothing of Chromium's own traffic to the outside; as root it starts only
+# without its sandbox.
+browser=(chromium --headless --disable-gpu --no-first-run --disable-background-networking --disable-component-update
+  --disable-sync --hide-scrollbars --user-data-dir="$work/profile")
+[ "$(id -u)" != 0 ] || browser+=(--no-sandbox)
 # Runs chromium; on failure, or when it wrote no file, shows its messages.
 run_browser() { # what, output file, arguments...
   local what=$1 output=$2

@@ -79,7 +79,7 @@ std::optional<std::string_view> read_settings(std::string_view lines, imposing_s
         const std::string_view line = lines.substr(0, end);
         lines.remove_prefix(std::min(end + 1, lines.size()));
         const std::size_t equals = line.find('=');
-        const auto row = std::find_if(setting_rows.begin(), setting_rows.end(),
+        const auto* const row = std::find_if(setting_rows.begin(), setting_rows.end(),
                                       [&](const setting_row& candidate) { return candidate.name == line.substr(0, equals); });
         if (equals == std::string_view::npos || row == setting_rows.end() ||
             !row->take(settings, line.substr(equals + 1))) {
@@ -195,19 +195,6 @@ bool same_pages(const side& one, const side& other)
     return one.left == other.left && one.right == other.right;
 }
 
-// The side as one of the files prints it.
-const sheet_side& printed_side(const std::vector<std::vector<sheet_side>>& outputs, const side& pages)
-{
-    for (const std::vector<sheet_side>& sides : outputs) {
-        for (const sheet_side& printed : sides) {
-            if (same_pages(printed.pages, pages)) {
-                return printed;
-            }
-        }
-    }
-    return outputs.front().front();
-}
-
 void write_side(json_writer& json, std::string_view name, const sheet_side& printed)
 {
     json.key(name)
@@ -226,6 +213,15 @@ void write_side(json_writer& json, std::string_view name, const sheet_side& prin
 void write_pictured_sheets(json_writer& json, std::int32_t booklet_size, const imposing_settings& settings)
 {
     const std::vector<std::vector<sheet_side>> outputs = sides_of_each_output(booklet_size, settings);
+    std::vector<const sheet_side*> inside_of(static_cast<std::size_t>(sheet_count(booklet_size)));
+    for (const std::vector<sheet_side>& sides : outputs) {
+        for (const sheet_side& printed : sides) {
+            const std::int32_t sheet = sheet_of_page(booklet_size, printed.pages.left);
+            if (same_pages(printed.pages, inside_of_sheet(booklet_size, sheet))) {
+                inside_of[static_cast<std::size_t>(sheet)] = &printed;
+            }
+        }
+    }
     json.key("sheets").open('[');
     std::size_t shown = 0;
     for (const sheet_side& printed : outputs.front()) {
@@ -238,7 +234,7 @@ void write_pictured_sheets(json_writer& json, std::int32_t booklet_size, const i
         }
         json.open('{');
         write_side(json, "outside", printed);
-        write_side(json, "inside", printed_side(outputs, inside_of_sheet(booklet_size, sheet)));
+        write_side(json, "inside", *inside_of[static_cast<std::size_t>(sheet)]);
         json.close('}');
         ++shown;
     }

@@ -52,8 +52,8 @@ export function sheet_picture({ sheets, page_count }) {
   const width = 2 * side_width + gap + 2;
   const picture = svg("svg", { viewBox: `-1 0 ${width} ${sheets.length * row_height}`, role: "img", "aria-labelledby": "picture-title" });
   const title = sheets
-    .map((sheet, index) => `${index + 1}. Bogen: außen ${describe_side(sheet.outside, page_count)}; innen ${describe_side(sheet.inside, page_count)}`)
-    .join(". ");
+    .map((sheet, index) => `${index + 1}. Bogen: außen ${describe_side(sheet.outside, page_count)}; innen ${describe_side(sheet.inside, page_count)}.`)
+    .join(" ");
   picture.append(svg("title", { id: "picture-title" }, title));
   sheets.forEach((sheet, index) => {
     const y = index * row_height + caption_height;

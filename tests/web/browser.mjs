@@ -133,6 +133,7 @@ export async function impose_in_page(page, document_path) {
       steps: text("steps"),
       warnings: document.getElementById("warnings").hidden ? "" : text("warnings"),
       files: [...document.querySelectorAll("#downloads a")].map((link) => link.download),
+      picture: document.querySelector("#picture title")?.textContent ?? "",
     };
   });
 }

@@ -17,7 +17,7 @@ import path from "node:path";
 import { after, before, test } from "node:test";
 import { fileURLToPath } from "node:url";
 
-const [page_folder, program, document_maker] = process.argv.slice(2);
+const [page_folder, program, document_maker] = process.argv.slice(2).map((given) => path.resolve(given));
 
 function skip(reason) {
   console.log(`${reason}: skipped`);
@@ -51,18 +51,29 @@ const repaired = (pages) => async (file) => {
 };
 
 // Failures come first and between the others, so that each shows the page
-// usable again right after it.
+// usable again right after it. Where `first_sheet` is given, the picture
+// must describe the first sheet so (the sides of bogenlauf's tables).
 const cases = [
   { document: "kaputt.pdf", make: bytes("%PDF-1.4\n1 0 obj\n<< /Type /Catalog\n"), options: [] },
-  { document: "bericht.pdf", make: made(10), options: [] },
+  { document: "bericht.pdf", make: made(10), options: [], first_sheet: "außen links 8, rechts 5; innen links 6, rechts 7" },
   { document: "geheim.pdf", make: made(5, "--password", "geheim"), options: [] },
-  { document: "oben.pdf", make: made(12), options: ["-w"] },
+  { document: "oben.pdf", make: made(12), options: ["-w"], first_sheet: "außen links 12, rechts 1; innen links 2, rechts 11" },
   { document: "notiz.txt", make: bytes("Das ist keine PDF-Datei.\n"), options: ["-d"] },
   { document: "duplex.pdf", make: made(12), options: ["-d"] },
   { document: "lange Kante.pdf", make: made(9), options: ["-r"] },
   { document: "gross.PDF", make: made(8), options: ["-b", "A3"] },
-  { document: "Übersicht.pdf", make: made(7), options: ["-d", "-r", "-b", "Letter"] },
-  { document: "eine Seite.pdf", make: made(1), options: ["-w", "-r"] },
+  {
+    document: "Übersicht.pdf",
+    make: made(7),
+    options: ["-d", "-r", "-b", "Letter"],
+    first_sheet: "außen links 6, rechts 3; innen links 4, rechts 5, um 180 Grad gedreht",
+  },
+  {
+    document: "eine Seite.pdf",
+    make: made(1),
+    options: ["-w", "-r"],
+    first_sheet: "außen links 4 (leer), rechts 1; innen links 2 (leer), rechts 3 (leer), um 180 Grad gedreht",
+  },
   { document: "repariert.pdf", make: repaired(6), options: [] },
 ];
 
@@ -139,6 +150,9 @@ for (const [index, c] of cases.entries()) {
     assert.equal(shown.failure, null);
     assert.equal(shown.steps, expected.out);
     assert.equal(shown.warnings, expected.err.replace(/\n$/, ""));
+    if (c.first_sheet) {
+      assert.ok(shown.picture.startsWith(`1. Bogen: ${c.first_sheet}.`), shown.picture);
+    }
     const written = await files_in(folder, c.document);
     assert.deepEqual([...shown.files].sort(), written.map((file) => file.name));
     await browser.download_all(session.page, downloads);
