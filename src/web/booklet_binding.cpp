@@ -255,7 +255,7 @@ std::string describe_booklet(const imposed_booklet& booklet, const memory_sink& 
         json.text(file.name);
     }
     json.close(']');
-    json.key("page_count").number(booklet.page_count).key("booklet_size").number(booklet.booklet_size);
+    json.key("page_count").number(booklet.page_count);
     write_pictured_sheets(json, booklet.booklet_size, settings);
     return json.close('}').json();
 }

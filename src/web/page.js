@@ -21,8 +21,12 @@ let chosen_document = null;
 let current_run = 0;
 let download_addresses = [];
 
+// The text is replaced only when it changes: a screen reader announces each
+// new text of the live region, and the progress bar moves a hundred times.
 function show_status(text, share) {
-  status_text.textContent = text;
+  if (status_text.textContent !== text) {
+    status_text.textContent = text;
+  }
   progress.hidden = share === undefined;
   if (share !== undefined) {
     progress.value = share;
