@@ -1,14 +1,23 @@
 # A thin front over CMake: `make` builds build/bogenlauf, `make run ARGS="1 12"`
 # builds and runs it, `make test` builds and runs every test. CMAKE_FLAGS go
-# to the first configure.
+# to the first configure. `make web` builds the browser page into
+# build-web/web with Debian's emscripten, with libqpdf for it (built once,
+# then kept in build-web/libraries); WEB_CMAKE_FLAGS go to its first
+# configure. Where emscripten is installed, `make test` builds the page
+# first, for its browser tests.
 BUILD_DIR ?= build
+WEB_BUILD_DIR ?= build-web
 CMAKE_FLAGS ?=
+WEB_CMAKE_FLAGS ?=
 GENERATOR := $(if $(shell command -v ninja 2>/dev/null),-G Ninja,)
 # Configured again whenever this is missing, as after a failed or interrupted
 # configure; CMake itself sees to everything else.
 BUILD_FILE := $(BUILD_DIR)/$(if $(GENERATOR),build.ninja,Makefile)
+WEB_BUILD_FILE := $(WEB_BUILD_DIR)/$(if $(GENERATOR),build.ninja,Makefile)
+WEB_LIBRARIES := $(CURDIR)/$(WEB_BUILD_DIR)/libraries
+HAVE_EMSCRIPTEN := $(shell command -v emcc 2>/dev/null)
 
-.PHONY: all build run test clean
+.PHONY: all build run test web web-libraries clean
 
 all: build
 
@@ -21,8 +30,18 @@ build: $(BUILD_FILE)
 run: build
 	@./$(BUILD_DIR)/bogenlauf $(ARGS)
 
-test: build
+test: build $(if $(HAVE_EMSCRIPTEN),web)
 	@tests/run_tests.sh $(BUILD_DIR)
+
+web-libraries:
+	@cmake/foreign_libraries.sh emscripten "$(WEB_LIBRARIES)"
+
+$(WEB_BUILD_FILE): | web-libraries
+	cmake -S . -B $(WEB_BUILD_DIR) $(GENERATOR) --toolchain cmake/emscripten.cmake -DCMAKE_BUILD_TYPE=Release \
+	  -DBOGENLAUF_FOREIGN_PREFIX="$(WEB_LIBRARIES)" -DBUILD_TESTING=OFF $(WEB_CMAKE_FLAGS)
+
+web: web-libraries $(WEB_BUILD_FILE)
+	cmake --build $(WEB_BUILD_DIR) --target web
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -11,6 +11,7 @@ declare -A allowed=(
   [imposer]="imposer booklet"
   [bogenlauf]="bogenlauf tables writer booklet"
   [bogenlauf-pdf]="bogenlauf-pdf imposer booklet"
+  [web]="web imposer booklet"
 )
 failures=0
 for part in *; do

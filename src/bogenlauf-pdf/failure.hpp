@@ -7,11 +7,12 @@
 #include <string>
 #include <string_view>
 
+#include "imposer/booklet_maker.hpp"
 #include "imposer/user_text.hpp"
 
 namespace bogenlauf::pdf {
 
-inline constexpr const char* program_name = "bogenlauf-pdf";
+using imposer::program_name;
 
 inline constexpr int status_wrong_command_line = 1;
 inline constexpr int status_failed = 2;

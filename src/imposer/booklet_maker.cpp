@@ -120,6 +120,17 @@ private:
     output_sink& sink_;
 };
 
+// The progress of one output file as a share of the whole booklet.
+progress_report progress_of_file(const progress_report& progress, std::size_t file, std::size_t files)
+{
+    if (!progress) {
+        return {};
+    }
+    return [&progress, file, files](double share_of_file) {
+        progress((static_cast<double>(file) + share_of_file) / static_cast<double>(files));
+    };
+}
+
 // The booklet carries no protection of the document: a document protected
 // by its owner's password alone opens without one, and its restrictions are
 // not kept.
@@ -140,7 +151,7 @@ std::vector<user_text> protection_notes(QPDF& document, std::string_view name)
 }
 
 imposed_booklet impose(std::string_view document_name, std::string_view document_bytes,
-                       const imposing_settings& settings, output_sink& outputs)
+                       const imposing_settings& settings, output_sink& outputs, const progress_report& progress)
 {
     check_is_pdf(document_name, document_bytes);
     QPDF document;
@@ -154,7 +165,7 @@ imposed_booklet impose(std::string_view document_name, std::string_view document
         outputs.begin_file(names[output]);
         sink_pipeline pipeline(outputs);
         try {
-            write_sides(pages, sides[output], settings.sheet, pipeline);
+            write_sides(pages, sides[output], settings.sheet, pipeline, progress_of_file(progress, output, sides.size()));
         } catch (const imposing_failure&) {
             throw;
         } catch (const std::bad_alloc&) {
@@ -165,9 +176,9 @@ imposed_booklet impose(std::string_view document_name, std::string_view document
         outputs.end_file();
     }
 
-    imposed_booklet booklet{printing_steps(document_name, settings, static_cast<std::int32_t>(pages.size()),
-                                           booklet_size, names),
-                            {}};
+    const auto page_count = static_cast<std::int32_t>(pages.size());
+    imposed_booklet booklet{printing_steps(document_name, settings, page_count, booklet_size, names), {}, page_count,
+                            booklet_size};
     booklet.warnings = protection_notes(document, document_name);
     if (document.anyWarnings()) {
         booklet.warnings.push_back(user_text::name(document_name) +
@@ -190,10 +201,10 @@ void memory_sink::write(std::string_view bytes)
 }
 
 imposing_result make_booklet(std::string_view document_name, std::string_view document_bytes,
-                             const imposing_settings& settings, output_sink& outputs)
+                             const imposing_settings& settings, output_sink& outputs, const progress_report& progress)
 {
     try {
-        return impose(document_name, document_bytes, settings, outputs);
+        return impose(document_name, document_bytes, settings, outputs, progress);
     } catch (const imposing_failure& failed) {
         return failed;
     } catch (const std::bad_alloc&) {

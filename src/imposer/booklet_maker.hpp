@@ -3,15 +3,21 @@
 // values. Files, temporary names and exit statuses belong to the front ends.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
 #include "imposer/imposing_settings.hpp"
+#include "imposer/progress_report.hpp"
 #include "imposer/user_text.hpp"
 
 namespace bogenlauf::imposer {
+
+// The name that the front ends put before every line of a failure or a
+// warning, so that the browser page shows the line the command line writes.
+inline constexpr const char* program_name = "bogenlauf-pdf";
 
 // A failure: one German line that names the file and says why.
 struct imposing_failure {
@@ -57,6 +63,8 @@ private:
 struct imposed_booklet {
     user_text printing_steps;        // the summary and the steps, for the user
     std::vector<user_text> warnings; // lines about the document, each naming it
+    std::int32_t page_count = 0;     // of the document
+    std::int32_t booklet_size = 0;   // the pages of the booklet, blank ones included
 };
 
 using imposing_result = std::variant<imposed_booklet, imposing_failure>;
@@ -65,6 +73,7 @@ using imposing_result = std::variant<imposed_booklet, imposing_failure>;
 // printing order. On a failure the sink may hold part of the files, which
 // the front end discards.
 imposing_result make_booklet(std::string_view document_name, std::string_view document_bytes,
-                             const imposing_settings& settings, output_sink& outputs);
+                             const imposing_settings& settings, output_sink& outputs,
+                             const progress_report& progress = {});
 
 } // namespace bogenlauf::imposer

@@ -1,6 +1,7 @@
 #include "imposer/imposer.hpp"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include <qpdf/QPDFPageDocumentHelper.hh>
@@ -172,12 +173,13 @@ QPDFMatrix fit_into_half(const visible_page& page, const rectangle& half)
 }
 
 void write_sides(std::vector<QPDFPageObjectHelper>& document_pages, const std::vector<sheet_side>& sides,
-                 const sheet_format& sheet, Pipeline& target)
+                 const sheet_format& sheet, Pipeline& target, const progress_report& progress)
 {
     QPDF output;
     output.emptyPDF();
     QPDFPageDocumentHelper output_pages(output);
     const auto page_count = static_cast<std::int32_t>(document_pages.size());
+    std::size_t placed = 0;
     for (const sheet_side& printed : sides) {
         side_page page(output, sheet, printed.turned);
         for (const bool on_left : {true, false}) {
@@ -187,10 +189,18 @@ void write_sides(std::vector<QPDFPageObjectHelper>& document_pages, const std::v
             }
         }
         output_pages.addPage(page.finished_page(), false);
+        ++placed;
+        if (progress) {
+            progress(0.5 * static_cast<double>(placed) / static_cast<double>(sides.size()));
+        }
     }
     QPDFWriter writer(output);
     writer.setOutputPipeline(&target);
     writer.setDeterministicID(true);
+    if (progress) {
+        writer.registerProgressReporter(std::make_shared<QPDFWriter::FunctionProgressReporter>(
+            [&progress](int percent) { progress(0.5 + 0.005 * percent); }));
+    }
     writer.write();
 }
 

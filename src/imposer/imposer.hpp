@@ -13,6 +13,7 @@
 
 #include "booklet/booklet.hpp"
 #include "imposer/imposing_settings.hpp"
+#include "imposer/progress_report.hpp"
 
 namespace bogenlauf::imposer {
 
@@ -37,8 +38,9 @@ struct visible_page {
 QPDFMatrix fit_into_half(const visible_page& page, const QPDFObjectHandle::Rectangle& half);
 
 // Writes the sides as the pages of a new PDF; page numbers past the
-// document's end stay blank.
+// document's end stay blank. Progress, where asked for, counts placing the
+// sides as the first half of the work and writing them as the second.
 void write_sides(std::vector<QPDFPageObjectHelper>& document_pages, const std::vector<sheet_side>& sides,
-                 const sheet_format& sheet, Pipeline& target);
+                 const sheet_format& sheet, Pipeline& target, const progress_report& progress = {});
 
 } // namespace bogenlauf::imposer

@@ -1,0 +1,349 @@
+// The browser page's way into the imposition core: a plain C interface for
+// the worker, which copies the document into the module's memory, imposes
+// it, reads the result's description (JSON) and the files' bytes, and then
+// lets the module forget them.
+#include <emscripten/em_js.h>
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "booklet/booklet.hpp"
+#include "imposer/booklet_maker.hpp"
+#include "imposer/imposer.hpp"
+#include "imposer/imposing_settings.hpp"
+#include "imposer/sheet_format.hpp"
+#include "imposer/user_text.hpp"
+
+namespace {
+
+using namespace bogenlauf;
+using namespace bogenlauf::imposer;
+
+// The page shows its texts as the command line writes them in a UTF-8
+// locale.
+constexpr spelling page_spelling = spelling::umlauts;
+
+// The sheets the picture on the page shows.
+constexpr std::size_t pictured_sheets = 3;
+
+// A setting of the page's option table: its name and how its value, as the
+// page's form gives it, changes the settings. A new option of the core is a
+// new row here and in the page's table.
+struct setting_row {
+    std::string_view name;
+    bool (*take)(imposing_settings& settings, std::string_view value);
+};
+
+bool take_switch(bool& setting, std::string_view value)
+{
+    if (value != "0" && value != "1") {
+        return false;
+    }
+    setting = value == "1";
+    return true;
+}
+
+constexpr std::array setting_rows = {
+    setting_row{"duplex", [](imposing_settings& settings, std::string_view value) {
+                    return take_switch(settings.duplex, value);
+                }},
+    setting_row{"paper_turned", [](imposing_settings& settings, std::string_view value) {
+                    return take_switch(settings.paper_turned, value);
+                }},
+    setting_row{"second_sides_turned", [](imposing_settings& settings, std::string_view value) {
+                    return take_switch(settings.second_sides_turned, value);
+                }},
+    setting_row{"sheet", [](imposing_settings& settings, std::string_view value) {
+                    const std::optional<sheet_format> format = find_sheet_format(value);
+                    if (format) {
+                        settings.sheet = *format;
+                    }
+                    return format.has_value();
+                }},
+};
+
+// Reads "name=value" lines; the first line no row takes is returned.
+std::optional<std::string_view> read_settings(std::string_view lines, imposing_settings& settings)
+{
+    while (!lines.empty()) {
+        const std::size_t end = std::min(lines.find('\n'), lines.size());
+        const std::string_view line = lines.substr(0, end);
+        lines.remove_prefix(std::min(end + 1, lines.size()));
+        const std::size_t equals = line.find('=');
+        const auto* const row = std::find_if(setting_rows.begin(), setting_rows.end(),
+                                      [&](const setting_row& candidate) { return candidate.name == line.substr(0, equals); });
+        if (equals == std::string_view::npos || row == setting_rows.end() ||
+            !row->take(settings, line.substr(equals + 1))) {
+            return line;
+        }
+    }
+    return std::nullopt;
+}
+
+// JSON for the worker, written as it goes: each value, key and bracket
+// puts the comma before it where one is due.
+class json_writer {
+public:
+    json_writer& text(std::string_view value)
+    {
+        separate();
+        quoted(value);
+        return *this;
+    }
+    json_writer& number(std::int64_t value)
+    {
+        separate();
+        json_ += std::to_string(value);
+        return *this;
+    }
+    json_writer& truth(bool value)
+    {
+        separate();
+        json_ += value ? "true" : "false";
+        return *this;
+    }
+    json_writer& key(std::string_view name)
+    {
+        separate();
+        quoted(name);
+        json_ += ':';
+        value_due_ = true;
+        return *this;
+    }
+    json_writer& open(char bracket)
+    {
+        separate();
+        json_ += bracket;
+        value_due_ = true;
+        return *this;
+    }
+    json_writer& close(char bracket)
+    {
+        json_ += bracket;
+        value_due_ = false;
+        return *this;
+    }
+
+    [[nodiscard]] const std::string& json() const { return json_; }
+
+private:
+    void separate()
+    {
+        if (!value_due_) {
+            json_ += ',';
+        }
+        value_due_ = false;
+    }
+
+    static std::string control_character(char character)
+    {
+        constexpr std::string_view digits = "0123456789abcdef";
+        const auto code = static_cast<unsigned char>(character);
+        return std::string("\\u00") + digits[code / 16] + digits[code % 16];
+    }
+
+    void quoted(std::string_view value)
+    {
+        json_ += '"';
+        for (const char character : value) {
+            switch (character) {
+            case '"':
+                json_ += "\\\"";
+                break;
+            case '\\':
+                json_ += "\\\\";
+                break;
+            default:
+                if (character >= 0 && character < ' ') {
+                    json_ += control_character(character);
+                } else {
+                    json_ += character;
+                }
+            }
+        }
+        json_ += '"';
+    }
+
+    std::string json_;
+    bool value_due_ = true; // after an opening bracket or a key: no comma
+};
+
+// The line the command line writes on standard error.
+std::string message_line(const user_text& message)
+{
+    return std::string(program_name) + ": " + message.spelled(page_spelling);
+}
+
+// The sheet that holds a page: pages count inwards from both ends of the
+// booklet, two to a sheet.
+std::int32_t sheet_of_page(std::int32_t booklet_size, std::int32_t page)
+{
+    return (std::min(page, booklet_size + 1 - page) - 1) / 2;
+}
+
+bool same_pages(const side& one, const side& other)
+{
+    return one.left == other.left && one.right == other.right;
+}
+
+void write_side(json_writer& json, std::string_view name, const sheet_side& printed)
+{
+    json.key(name)
+        .open('{')
+        .key("left")
+        .number(printed.pages.left)
+        .key("right")
+        .number(printed.pages.right)
+        .key("turned")
+        .truth(printed.turned)
+        .close('}');
+}
+
+// The first sheets in the order the first file prints them, each with its
+// outside side and its inside side, from whichever file prints that.
+void write_pictured_sheets(json_writer& json, std::int32_t booklet_size, const imposing_settings& settings)
+{
+    const std::vector<std::vector<sheet_side>> outputs = sides_of_each_output(booklet_size, settings);
+    std::vector<const sheet_side*> inside_of(static_cast<std::size_t>(sheet_count(booklet_size)));
+    for (const std::vector<sheet_side>& sides : outputs) {
+        for (const sheet_side& printed : sides) {
+            const std::int32_t sheet = sheet_of_page(booklet_size, printed.pages.left);
+            if (same_pages(printed.pages, inside_of_sheet(booklet_size, sheet))) {
+                inside_of[static_cast<std::size_t>(sheet)] = &printed;
+            }
+        }
+    }
+    json.key("sheets").open('[');
+    std::size_t shown = 0;
+    for (const sheet_side& printed : outputs.front()) {
+        if (shown == pictured_sheets) {
+            break;
+        }
+        const std::int32_t sheet = sheet_of_page(booklet_size, printed.pages.left);
+        if (!same_pages(printed.pages, outside_of_sheet(booklet_size, sheet))) {
+            continue; // a duplex file's inside side, shown with its outside
+        }
+        json.open('{');
+        write_side(json, "outside", printed);
+        write_side(json, "inside", *inside_of[static_cast<std::size_t>(sheet)]);
+        json.close('}');
+        ++shown;
+    }
+    json.close(']');
+}
+
+std::string describe_booklet(const imposed_booklet& booklet, const memory_sink& files,
+                             const imposing_settings& settings)
+{
+    json_writer json;
+    json.open('{').key("steps").text(booklet.printing_steps.spelled(page_spelling));
+    json.key("warnings").open('[');
+    for (const user_text& warning : booklet.warnings) {
+        json.text(message_line(warning));
+    }
+    json.close(']').key("files").open('[');
+    for (const imposed_file& file : files.files()) {
+        json.text(file.name);
+    }
+    json.close(']');
+    json.key("page_count").number(booklet.page_count);
+    write_pictured_sheets(json, booklet.booklet_size, settings);
+    return json.close('}').json();
+}
+
+std::string describe_failure(const user_text& message)
+{
+    json_writer json;
+    return json.open('{').key("failure").text(message_line(message)).close('}').json();
+}
+
+// What the last run left for the worker to take.
+struct last_run {
+    std::string description;
+    std::unique_ptr<memory_sink> files = std::make_unique<memory_sink>();
+};
+
+last_run& kept()
+{
+    static last_run run;
+    return run;
+}
+
+const imposed_file* file_at(int index)
+{
+    const std::vector<imposed_file>& files = kept().files->files();
+    return index >= 0 && static_cast<std::size_t>(index) < files.size() ? &files[static_cast<std::size_t>(index)]
+                                                                        : nullptr;
+}
+
+// NOLINTBEGIN(cppcoreguidelines-pro-type-reinterpret-cast): bytes as the worker hands them over and takes them.
+// clang-format off
+EM_JS(void, report_progress, (double share_done), { Module["reportProgress"](share_done); });
+// clang-format on
+
+std::string impose(const char* document_name, const unsigned char* bytes, std::size_t size, const char* setting_lines)
+{
+    imposing_settings settings;
+    settings.output_prefix = default_output_prefix(document_name);
+    if (const std::optional<std::string_view> refused = read_settings(setting_lines, settings)) {
+        return describe_failure("unbekannte Einstellung \"" + user_text::name(*refused) + "\"");
+    }
+    kept().files = std::make_unique<memory_sink>();
+    const std::string_view document(reinterpret_cast<const char*>(bytes), size);
+    const imposing_result result =
+        make_booklet(document_name, document, settings, *kept().files, [](double share) { report_progress(share); });
+    if (const auto* failed = std::get_if<imposing_failure>(&result)) {
+        kept().files = std::make_unique<memory_sink>();
+        return describe_failure(failed->message);
+    }
+    return describe_booklet(std::get<imposed_booklet>(result), *kept().files, settings);
+}
+
+} // namespace
+
+extern "C" {
+
+// Imposes the document under its file name with the settings ("name=value"
+// lines) and returns the description of the booklet, or of the failure, as
+// JSON; it and the files stay until the next call or bogenlauf_forget.
+EMSCRIPTEN_KEEPALIVE const char* bogenlauf_impose(const char* document_name, const unsigned char* bytes,
+                                                  std::size_t size, const char* setting_lines)
+{
+    kept().description = impose(document_name, bytes, size, setting_lines);
+    return kept().description.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const unsigned char* bogenlauf_file_bytes(int index)
+{
+    const imposed_file* file = file_at(index);
+    return file != nullptr ? reinterpret_cast<const unsigned char*>(file->bytes.data()) : nullptr;
+}
+// NOLINTEND(cppcoreguidelines-pro-type-reinterpret-cast)
+
+EMSCRIPTEN_KEEPALIVE std::size_t bogenlauf_file_size(int index)
+{
+    const imposed_file* file = file_at(index);
+    return file != nullptr ? file->bytes.size() : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void bogenlauf_forget()
+{
+    kept() = last_run{};
+}
+
+// The names of the sheet formats, as the command line's help lists them.
+EMSCRIPTEN_KEEPALIVE const char* bogenlauf_sheet_formats()
+{
+    return sheet_format_names;
+}
+
+} // extern "C"
