@@ -60,20 +60,37 @@ std::string read_document_file(const std::string& path, struct stat& status)
     return bytes;
 }
 
-// An output may replace an older file, but never the document itself nor a
-// folder.
-void check_output_name(const std::string& name, const struct stat& document)
+// An output may replace an older file, but never the document itself, if
+// there is one, nor a folder.
+void check_output_name(const std::string& name, const struct stat* document)
 {
     struct stat status {};
     if (stat(name.c_str(), &status) != 0) {
         return;
     }
-    if (status.st_dev == document.st_dev && status.st_ino == document.st_ino) {
+    if (document != nullptr && status.st_dev == document->st_dev && status.st_ino == document->st_ino) {
         fail_on_file(name, "ist das Dokument selbst; bitte mit -o einen anderen Namen wählen");
     }
     if (S_ISDIR(status.st_mode)) {
         fail_on_file(name, "ist ein Ordner");
     }
+}
+
+// Puts the files in place once the imposer has written them all, and tells
+// how to print them. Settings that do not fit the document, as a page list
+// past its end, make a wrong command line.
+void deliver(const imposer::imposing_result& result, pending_outputs& outputs)
+{
+    if (const auto* failed = std::get_if<imposer::imposing_failure>(&result)) {
+        throw failure{failed->message, failed->wrong_settings ? status_wrong_command_line : status_failed};
+    }
+    const auto& booklet = std::get<imposer::imposed_booklet>(result);
+    outputs.put_in_place();
+    for (const imposer::user_text& warning : booklet.warnings) {
+        static_cast<void>(
+            std::fprintf(stderr, "%s: %s\n", program_name, warning.spelled(terminal_spelling()).c_str()));
+    }
+    write_to_standard_output(booklet.printing_steps);
 }
 
 } // namespace
@@ -83,21 +100,20 @@ void make_booklet(const std::string& document, const imposer::imposing_settings&
     struct stat document_status {};
     const std::string bytes = read_document_file(document, document_status);
     for (const std::string& name : imposer::output_names(settings)) {
-        check_output_name(name, document_status);
+        check_output_name(name, &document_status);
     }
 
     pending_outputs outputs;
-    const imposer::imposing_result result = imposer::make_booklet(document, bytes, settings, outputs);
-    if (const auto* failed = std::get_if<imposer::imposing_failure>(&result)) {
-        throw failure{failed->message, status_failed};
+    deliver(imposer::make_booklet(document, bytes, settings, outputs), outputs);
+}
+
+void make_test_print(const imposer::imposing_settings& settings)
+{
+    for (const std::string& name : imposer::output_names(settings)) {
+        check_output_name(name, nullptr);
     }
-    const auto& booklet = std::get<imposer::imposed_booklet>(result);
-    outputs.put_in_place();
-    for (const imposer::user_text& warning : booklet.warnings) {
-        static_cast<void>(
-            std::fprintf(stderr, "%s: %s\n", program_name, warning.spelled(terminal_spelling()).c_str()));
-    }
-    write_to_standard_output(booklet.printing_steps);
+    pending_outputs outputs;
+    deliver(imposer::make_test_print(settings, outputs), outputs);
 }
 
 } // namespace bogenlauf::pdf

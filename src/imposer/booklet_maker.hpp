@@ -16,6 +16,7 @@ namespace bogenlauf::imposer {
 // A failure: one German line that names the file and says why.
 struct imposing_failure {
     user_text message;
+    bool wrong_settings = false; // the settings do not fit the document, as a page list past its end
 };
 
 // Where the imposed files go, one after the other, under the names of
@@ -66,5 +67,9 @@ using imposing_result = std::variant<imposed_booklet, imposing_failure>;
 // the front end discards.
 imposing_result make_booklet(std::string_view document_name, std::string_view document_bytes,
                              const imposing_settings& settings, output_sink& outputs);
+
+// Writes the test print of the settings' printer options into the sink, and
+// gives the steps to print and read it; needs no document.
+imposing_result make_test_print(const imposing_settings& settings, output_sink& outputs);
 
 } // namespace bogenlauf::imposer

@@ -41,15 +41,6 @@ sheet_size sheet_for(const std::vector<std::string>& options)
     return has(options, "A3") ? sheet_size{1190.551, 841.89} : sheet_size{841.89, 595.276};
 }
 
-// The options that choose the printing order, as bogenlauf takes them too.
-std::vector<std::string> order_options(const std::vector<std::string>& options)
-{
-    std::vector<std::string> order;
-    std::copy_if(options.begin(), options.end(), std::back_inserter(order),
-                 [](const std::string& option) { return option == "-w" || option == "-d"; });
-    return order;
-}
-
 // -r turns the whole second pass, in duplex every inside side.
 bool turned(const std::vector<std::string>& options, std::size_t output, std::size_t side)
 {
@@ -90,7 +81,7 @@ TEST_P(layout, every_side_shows_its_pages_fitted_and_upright)
     EXPECT_EQ(folder.contents(), files);
 
     const std::vector<shown_page> shown = read_pdf(document);
-    const std::vector<std::vector<pages>> table = table_sides(booklet_size_for(c.page_count), order_options(c.options));
+    const std::vector<std::vector<pages>> table = expected_sides(booklet_size_for(c.page_count), c.options);
     ASSERT_EQ(table.size(), names.size());
     const sheet_size sheet = sheet_for(c.options);
     for (std::size_t output = 0; output < names.size(); ++output) {

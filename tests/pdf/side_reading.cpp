@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 #include <optional>
 #include <stdexcept>
 
@@ -201,6 +202,29 @@ std::vector<int> pages_shown(const std::string& path, const std::vector<shown_pa
         pages.insert(pages.end(), {side.left.page, side.right.page});
     }
     return pages;
+}
+
+std::vector<text_line> lines_of(const shown_page& side)
+{
+    std::map<int, std::vector<const word*>> by_line;
+    for (const word& each : side.words) {
+        by_line[each.line].push_back(&each);
+    }
+    std::vector<text_line> lines;
+    for (const auto& [line, words] : by_line) {
+        if (words.size() < 2) {
+            continue;
+        }
+        // Words come in reading order: the step from one to the next is the
+        // way the line runs.
+        const point step = words[1]->bounds.centre() - words[0]->bounds.centre();
+        text_line read{{}, turn_between({1, 0}, step)};
+        for (const word* each : words) {
+            read.words.push_back(each->text);
+        }
+        lines.push_back(read);
+    }
+    return lines;
 }
 
 const char* turn_name(turn orientation)

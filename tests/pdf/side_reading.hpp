@@ -31,6 +31,15 @@ side_reading read_side(const shown_page& side, const std::vector<shown_page>& do
 // Every side of an imposed file.
 std::vector<side_reading> read_sides(const std::string& path, const std::vector<shown_page>& document);
 
+// A line of text on a side: its words and which way it runs as seen. A line
+// of one word, whose way cannot be told, is left out.
+struct text_line {
+    std::vector<std::string> words;
+    turn orientation;
+};
+
+std::vector<text_line> lines_of(const shown_page& side);
+
 // The page numbers on the halves of every side in turn, left before right as
 // seen, 0 for a blank half.
 std::vector<int> pages_shown(const std::string& path, const std::vector<shown_page>& document);
