@@ -213,9 +213,9 @@ user_text folding(std::int32_t step, const imposing_settings& settings, std::int
                         : "Den Stapel in der Mitte falten: das ist das Heft.\n";
     const std::int32_t sheets = sheet_count(booklet_size);
     if (settings.sheets_per_signature == 0 && sheets > foldable_sheets) {
-        text += "Ein Stapel von " + sheets_word(sheets) + " lässt sich schlecht falten: besser in Lagen zu je " +
-                std::to_string(suggested_signature_sheets) + " Bogen,\nmit -l " +
-                std::to_string(suggested_signature_sheets) + ".\n";
+        text += "Ein Stapel von " + sheets_word(sheets) + " lässt sich schlecht falten; besser sind Lagen zu je\n" +
+                sheets_word(suggested_signature_sheets) + ": die Dateien mit -l " +
+                std::to_string(suggested_signature_sheets) + " neu erzeugen.\n";
     }
     return text;
 }

@@ -18,6 +18,7 @@ struct half_reading {
     turn orientation = turn::upright;
     bool placed = false; // scaled to fit the half, aspect ratio kept, centred
     double scale = 0;    // the page's size on the sheet by its size in the document
+    point middle{0, 0};  // where the page's middle is on the sheet
     std::vector<std::string> stray_words; // words on the half that are no part of its page
 };
 
