@@ -39,7 +39,7 @@ enum class fold_side { left, right };
 
 struct page_placement {
     QPDFMatrix drawn;
-    double reduction; // its scale by the scale that fits it into the half, 1 when not scaled down
+    double reduction = 1; // its scale by the scale that fits it into the half, 1 when not scaled down
 };
 
 // Draws the visible page into `half`: fitted with its aspect ratio kept and

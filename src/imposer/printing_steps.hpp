@@ -14,9 +14,9 @@
 namespace bogenlauf::imposer {
 
 struct booklet_summary {
-    std::int32_t document_pages;
-    std::int32_t selected_pages; // the document's pages in the booklet
-    std::int32_t booklet_size;
+    std::int32_t document_pages = 0;
+    std::int32_t selected_pages = 0; // the document's pages in the booklet
+    std::int32_t booklet_size = 0;
     placement_summary placement;
 };
 
