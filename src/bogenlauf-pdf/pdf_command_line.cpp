@@ -106,7 +106,10 @@ struct option_reader {
                 take_document(argument);
             }
         }
-        read.what = help ? request::help : version ? request::version : test_print ? request::test_print : request::impose;
+        read.what = help         ? request::help
+                    : version    ? request::version
+                    : test_print ? request::test_print
+                                 : request::impose;
         if (read.what == request::impose || read.what == request::test_print) {
             finish_settings();
         }
@@ -115,22 +118,20 @@ struct option_reader {
     // "--name", "--name=value" or "--name value".
     void read_long_option(std::string_view argument)
     {
-        const std::size_t equals = argument.find('=');
-        const std::string_view name = argument.substr(0, equals);
-        const bool value_attached = equals != std::string_view::npos;
+        const std::string_view name = argument.substr(0, argument.find('='));
         if (bool* const flag = flag_named(name)) {
-            if (value_attached) {
+            if (name.size() < argument.size()) {
                 fail_on_command_line("Option " + imposer::user_text::name(name) + " hat keinen Wert");
             }
             *flag = true;
             return;
         }
         if (name == "--bogen-je-lage") {
-            take_sheets_per_signature(name, long_option_value(name, value_attached, argument.substr(equals + 1)));
+            take_sheets_per_signature(name, long_option_value(name, argument));
         } else if (name == "--versatz") {
-            take_creep(long_option_value(name, value_attached, argument.substr(equals + 1)));
+            take_creep(long_option_value(name, argument));
         } else if (name == "--seiten") {
-            take_page_selection(long_option_value(name, value_attached, argument.substr(equals + 1)));
+            take_page_selection(long_option_value(name, argument));
         } else {
             fail_on_command_line("unbekannte Option \"" + imposer::user_text::name(argument) + "\"");
         }
@@ -148,10 +149,11 @@ struct option_reader {
                                                : nullptr;
     }
 
-    std::string_view long_option_value(std::string_view name, bool attached, std::string_view value)
+    // The value after the name's "=", or else the next argument.
+    std::string_view long_option_value(std::string_view name, std::string_view argument)
     {
-        if (attached) {
-            return value;
+        if (name.size() < argument.size()) {
+            return argument.substr(name.size() + 1);
         }
         if (next < count) {
             return arguments[next++];

@@ -15,7 +15,8 @@
 
 namespace bogenlauf {
 
-// In one signature: outermost first, or innermost first.
+// Forwards or backwards through the booklet: in one signature, the
+// outermost or the innermost sheet first.
 enum class sheet_order { first_sheet_first, last_sheet_first };
 
 struct folded_sheet {
@@ -55,23 +56,23 @@ constexpr void for_each_sheet(const signatures& booklet, sheet_order order, Visi
     }
 }
 
-// The first pass of single-sided printing prints the outside sides. Printed
-// side down, each sheet lands on the one before; the stack goes back into
-// the tray turned over, or as it lies where the printer turns the paper
-// (the side to be printed on top in the tray): last sheet first, unless the
-// printer turns the paper.
-constexpr sheet_order first_pass_order(bool paper_turned)
-{
-    return paper_turned ? sheet_order::first_sheet_first : sheet_order::last_sheet_first;
-}
-
-// The second pass prints the inside sides and lands the sheets for the last
-// time: landed inside down, the first sheet must come last to lie on top;
-// landed inside up, it must come first, to lie at the bottom with its
-// outside down.
+// The second pass of single-sided printing prints the inside sides and
+// lands the sheets for the last time: landed inside down, the first sheet
+// must come last to lie on top; landed inside up, it must come first, to
+// lie at the bottom with its outside down.
 constexpr sheet_order second_pass_order(bool printed_side_up)
 {
     return printed_side_up ? sheet_order::first_sheet_first : sheet_order::last_sheet_first;
+}
+
+// The first pass prints the outside sides, and the second pass gets its
+// sheets in the same order where the stack goes back into the tray turned
+// over, in reverse where it goes back as it lies (see below). Either way
+// the first pass runs backwards, or forwards where the printer prints the
+// side on top in the tray, whichever way up the sheets land.
+constexpr sheet_order first_pass_order(bool paper_turned)
+{
+    return paper_turned ? sheet_order::first_sheet_first : sheet_order::last_sheet_first;
 }
 
 // Duplex printing lands each sheet with its outside, the side printed first,
@@ -85,15 +86,15 @@ constexpr sheet_order duplex_order(bool printed_side_up)
 // The first pass's stack goes back into the tray turned over when it landed
 // printed side down and the printer prints the side at the bottom of the
 // tray, or when it landed printed side up and the printer prints the side
-// on top; otherwise as it lies. Turned over, the second pass takes the
-// sheets in the first pass's order, else in reverse.
+// on top; otherwise as it lies.
 constexpr bool turned_over_between_passes(bool paper_turned, bool printed_side_up)
 {
     return paper_turned == printed_side_up;
 }
 
-// The finished stack lies with the first sheet's outside down: turned over,
-// it gives the signatures from the top in reading order.
+// Whether the finished stack lies with the first sheet's outside down, at
+// the bottom: turned over, it has the front cover on top and gives the
+// signatures from the top in reading order.
 constexpr bool finished_stack_turned_over(bool duplex, bool printed_side_up)
 {
     return duplex != printed_side_up;

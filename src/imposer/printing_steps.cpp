@@ -106,21 +106,23 @@ user_text output_assumption(const imposing_settings& settings)
                                     : "Für Drucker, die bedruckt nach unten ablegen; sonst mit --bedruckt-oben.\n";
 }
 
+// The printed side goes up into the tray, or down where the printer prints
+// the side on top; the stack lies that way already or is turned over.
 user_text taking_the_stack_out(const imposing_settings& settings)
 {
-    if (settings.printed_side_up) {
+    if (turned_over_between_passes(settings.paper_turned, settings.printed_side_up)) {
         return settings.paper_turned
                    ? "2. Den Stapel aus der Ablage nehmen, als Ganzes umdrehen (bedruckte Seite\n"
                      "   unten) und zurück in das Papiermagazin legen, und zwar so:\n"
-                   : "2. Den Stapel aus der Ablage nehmen und so, wie er liegt (bedruckte Seite oben;\n"
-                     "   gewendet hat ihn schon der Drucker), zurück in das Papiermagazin legen,\n"
-                     "   und zwar so:\n";
+                   : "2. Den Stapel aus der Ablage nehmen, als Ganzes umdrehen (bedruckte Seite\n"
+                     "   oben) und zurück in das Papiermagazin legen, und zwar so:\n";
     }
     return settings.paper_turned
                ? "2. Den Stapel aus der Ablage nehmen und, ohne ihn umzudrehen, so wie er liegt\n"
                  "   (bedruckte Seite unten) zurück in das Papiermagazin legen, und zwar so:\n"
-               : "2. Den Stapel aus der Ablage nehmen, als Ganzes umdrehen (bedruckte Seite\n"
-                 "   oben) und zurück in das Papiermagazin legen, und zwar so:\n";
+               : "2. Den Stapel aus der Ablage nehmen und so, wie er liegt (bedruckte Seite oben;\n"
+                 "   gewendet hat ihn schon der Drucker), zurück in das Papiermagazin legen,\n"
+                 "   und zwar so:\n";
 }
 
 // The stack goes back so that its sheets are turned around their short

@@ -136,13 +136,15 @@ user_text headline(const imposing_settings& settings, bool first_of_sheet)
     return first_of_sheet ? "TESTDRUCK 1. DURCHGANG" : "TESTDRUCK 2. DURCHGANG";
 }
 
+// `read_with_printed_side_up`: the output that puts the side underneath on
+// the top sheet, none for a side that never lies there.
 side_texts texts_of(const imposing_settings& settings, const sheet_side& side, bool first_of_sheet,
-                    std::optional<bool> underneath_when_printed_side_up)
+                    std::optional<bool> read_with_printed_side_up)
 {
     side_texts texts{first_of_sheet, side.turned, {{headline(settings, first_of_sheet), headline_size, 0}}, {}};
-    if (underneath_when_printed_side_up) {
+    if (read_with_printed_side_up) {
         printer_options fitting = options_of(settings);
-        fitting.printed_side_up = *underneath_when_printed_side_up;
+        fitting.printed_side_up = *read_with_printed_side_up;
         const std::vector<text_line> upright = verdict(settings, fitting);
         texts.upright.insert(texts.upright.end(), upright.begin(), upright.end());
         fitting.second_sides_turned = !fitting.second_sides_turned;
@@ -162,11 +164,11 @@ std::vector<std::vector<side_texts>> texts_of_each_output(const imposing_setting
     for (std::int32_t page = 1; page <= test_pages; ++page) {
         pages[static_cast<std::size_t>(page - 1)] = page;
     }
-    imposing_settings printing = settings;
-    printing.sheets_per_signature = 0;
-    const std::vector<std::vector<sheet_side>> sides = sides_of_each_output(pages, printing);
+    const std::vector<std::vector<sheet_side>> sides = sides_of_each_output(pages, settings);
 
-    // Numbered through all outputs in printing order.
+    // The sides that lie underneath on the top sheet, numbered through all
+    // outputs in printing order, with the sheets landed printed side down
+    // and up.
     const std::size_t count = sides.size() * sides.front().size();
     const std::size_t last = count - 1;
     const std::size_t down = settings.duplex ? last - 1 : last;
@@ -180,9 +182,9 @@ std::vector<std::vector<side_texts>> texts_of_each_output(const imposing_setting
         texts.emplace_back();
         for (std::size_t at = 0; at < sides[output].size(); ++at, ++number) {
             const bool first_of_sheet = settings.duplex ? at % 2 == 0 : output == 0;
-            const std::optional<bool> underneath_when_up =
+            const std::optional<bool> read_with_printed_side_up =
                 number == down ? std::optional<bool>(false) : number == up ? std::optional<bool>(true) : std::nullopt;
-            texts.back().push_back(texts_of(settings, sides[output][at], first_of_sheet, underneath_when_up));
+            texts.back().push_back(texts_of(settings, sides[output][at], first_of_sheet, read_with_printed_side_up));
         }
     }
     return texts;
