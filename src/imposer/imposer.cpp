@@ -134,7 +134,8 @@ double creep_shift(double creep, const folded_sheet& sheet)
 std::vector<std::vector<sheet_side>> sides_of_each_output(const std::vector<std::int32_t>& booklet_pages,
                                                           const imposing_settings& settings)
 {
-    const signatures booklet = in_signatures(static_cast<std::int32_t>(booklet_pages.size()), settings.sheets_per_signature);
+    const signatures booklet =
+        in_signatures(static_cast<std::int32_t>(booklet_pages.size()), settings.sheets_per_signature);
     // Read from the right, a booklet has each left page on the right.
     const auto printed = [&](side pages, const folded_sheet& sheet, bool turned) {
         side shown{booklet_pages[static_cast<std::size_t>(pages.left - 1)],

@@ -1,13 +1,12 @@
 #include "imposer/test_print.hpp"
 
 #include <algorithm>
-#include <array>
-#include <charconv>
 #include <optional>
-#include <string_view>
 
 #include <qpdf/QPDF.hh>
+#include <qpdf/QPDFMatrix.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QUtil.hh>
 
 #include "booklet/printing_order.hpp"
 #include "imposer/imposer.hpp"
@@ -190,45 +189,16 @@ std::vector<std::vector<side_texts>> texts_of_each_output(const imposing_setting
     return texts;
 }
 
-// The program's words as bytes of the standard fonts' WinAnsiEncoding, in a
-// PDF string.
+// The program's words in the standard fonts' WinAnsiEncoding, as a PDF
+// string.
 std::string pdf_string(const user_text& text)
 {
-    struct letter {
-        std::string_view utf8;
-        char win_ansi;
-    };
-    static constexpr std::array letters = {
-        letter{"ä", '\xe4'}, letter{"ö", '\xf6'}, letter{"ü", '\xfc'}, letter{"Ä", '\xc4'},
-        letter{"Ö", '\xd6'}, letter{"Ü", '\xdc'}, letter{"ß", '\xdf'},
-    };
-    const std::string utf8 = text.spelled(spelling::umlauts);
-    std::string bytes = "(";
-    for (std::size_t at = 0; at < utf8.size();) {
-        const std::string_view rest = std::string_view(utf8).substr(at);
-        const auto* found = std::find_if(letters.begin(), letters.end(),
-                                         [&](const letter& each) { return rest.substr(0, each.utf8.size()) == each.utf8; });
-        if (found != letters.end()) {
-            bytes += found->win_ansi;
-            at += found->utf8.size();
-            continue;
-        }
-        if (rest.front() == '(' || rest.front() == ')' || rest.front() == '\\') {
-            bytes += '\\';
-        }
-        bytes += rest.front();
-        ++at;
-    }
-    return bytes + ")";
+    return QPDFObjectHandle::newString(QUtil::utf8_to_win_ansi(text.spelled(spelling::umlauts))).unparse();
 }
 
-// A number for the content stream, whatever the locale.
 std::string number(double value)
 {
-    std::array<char, 32> text{};
-    const std::to_chars_result written =
-        std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed, 2);
-    return {text.data(), written.ptr};
+    return QPDFObjectHandle::newReal(value, 2).unparse();
 }
 
 // The lines from the top of the side's upper left or upper right quarter.
@@ -249,15 +219,15 @@ std::string block(const std::vector<text_line>& lines, const sheet_format& sheet
 
 std::string turned_by_half_a_turn(const std::string& content, const sheet_format& sheet)
 {
-    return "q -1 0 0 -1 " + number(sheet.width) + " " + number(sheet.height) + " cm\n" + content + "Q\n";
+    return "q " + QPDFMatrix(-1, 0, 0, -1, sheet.width, sheet.height).unparse() + " cm\n" + content + "Q\n";
 }
 
 std::string content_of(const side_texts& texts, const sheet_format& sheet)
 {
-    const std::string upright = block(texts.upright, sheet, texts.first_of_sheet);
-    const std::string content = texts.turned_over.empty()
-                                    ? upright
-                                    : upright + turned_by_half_a_turn(block(texts.turned_over, sheet, texts.first_of_sheet), sheet);
+    std::string content = block(texts.upright, sheet, texts.first_of_sheet);
+    if (!texts.turned_over.empty()) {
+        content += turned_by_half_a_turn(block(texts.turned_over, sheet, texts.first_of_sheet), sheet);
+    }
     return texts.turned ? turned_by_half_a_turn(content, sheet) : content;
 }
 

@@ -29,23 +29,10 @@ numbered_document numbered(const scratch_folder& folder, int page_count)
     return {page_count, path, read_pdf(path)};
 }
 
-// The files of one run of bogenlauf-pdf, as the printer gets them.
-std::vector<printable_file> imposed_files(const scratch_folder& folder, const numbered_document& document,
-                                          const printer_options& options, const std::vector<std::string>& more)
+std::vector<printable_file> imposed(const scratch_folder& folder, const numbered_document& document,
+                                    const printer_options& options, const std::vector<std::string>& more)
 {
-    std::vector<std::string> arguments = options.arguments();
-    arguments.insert(arguments.end(), more.begin(), more.end());
-    arguments.insert(arguments.end(), {"-o", folder.path("heft"), document.path});
-    const program_result run = run_bogenlauf_pdf(arguments);
-    EXPECT_EQ(run.exit_status, 0) << run.err;
-    std::vector<printable_file> files;
-    for (const std::string& name : output_names(folder.path("heft"), options.arguments())) {
-        files.emplace_back();
-        for (const side_reading& side : read_sides(name, document.shown)) {
-            files.back().push_back({side, {}});
-        }
-    }
-    return files;
+    return imposed_files(folder.path("heft"), document.path, document.shown, options, more);
 }
 
 std::size_t sheets_of(const std::vector<printable_file>& files)
@@ -106,7 +93,7 @@ TEST_P(printed_booklet, folds_on_every_printer_in_signatures_of_any_size)
             const std::vector<std::string> more =
                 sheets == 0 ? std::vector<std::string>{} : std::vector<std::string>{"-l", std::to_string(sheets)};
             for (const printer_options& options : every_option_set(GetParam())) {
-                const std::vector<printable_file> files = imposed_files(folder, document, options, more);
+                const std::vector<printable_file> files = imposed(folder, document, options, more);
                 expect_booklet_on_every_fitting_printer(files, options, {more, sheets, false, in_order(page_count)},
                                                         described(document, options, more));
             }
@@ -121,7 +108,7 @@ TEST_P(printed_booklet, comes_out_wrong_with_any_option_that_does_not_fit)
     scratch_folder folder;
     const numbered_document document = numbered(folder, 13);
     for (const printer_options& options : every_option_set(GetParam())) {
-        const std::vector<printable_file> files = imposed_files(folder, document, options, {});
+        const std::vector<printable_file> files = imposed(folder, document, options, {});
         for (const printer& device : every_printer()) {
             if (fitting_options(device, options.duplex) == options) {
                 continue;
@@ -152,7 +139,7 @@ TEST(printed_booklet, keeps_the_back_cover_opens_from_the_right_and_takes_the_pa
          }) {
         for (const bool duplex : {false, true}) {
             for (const printer_options& options : every_option_set(duplex)) {
-                const std::vector<printable_file> files = imposed_files(folder, document, options, c.options);
+                const std::vector<printable_file> files = imposed(folder, document, options, c.options);
                 expect_booklet_on_every_fitting_printer(files, options, c, described(document, options, c.options));
             }
         }

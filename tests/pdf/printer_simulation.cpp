@@ -7,6 +7,8 @@
 #include <utility>
 
 #include "folded_booklet.hpp"
+#include "pdf_reader.hpp"
+#include "pdf_test_support.hpp"
 
 namespace bogenlauf::testing {
 
@@ -367,6 +369,41 @@ std::vector<printer_options> every_option_set(bool duplex)
         }
     }
     return sets;
+}
+
+std::vector<printable_file> imposed_files(const std::string& prefix, const std::string& document,
+                                          const std::vector<shown_page>& shown, const printer_options& options,
+                                          const std::vector<std::string>& more)
+{
+    std::vector<std::string> arguments = options.arguments();
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    arguments.insert(arguments.end(), {"-o", prefix, document});
+    const program_result run = run_bogenlauf_pdf(arguments);
+    EXPECT_EQ(run.exit_status, 0) << run.err;
+    std::vector<printable_file> files;
+    for (const std::string& name : output_names(prefix, options.arguments())) {
+        files.emplace_back();
+        for (const side_reading& side : read_sides(name, shown)) {
+            files.back().push_back({side, {}});
+        }
+    }
+    return files;
+}
+
+std::vector<printable_file> test_print_files(const std::string& prefix, const printer_options& options)
+{
+    std::vector<std::string> arguments = options.arguments();
+    arguments.insert(arguments.end(), {"--testdruck", "-o", prefix});
+    const program_result run = run_bogenlauf_pdf(arguments);
+    EXPECT_EQ(run.exit_status, 0) << run.err;
+    std::vector<printable_file> files;
+    for (const std::string& name : output_names(prefix, options.arguments())) {
+        files.emplace_back();
+        for (const shown_page& side : read_pdf(name)) {
+            files.back().push_back({{}, lines_of(side)});
+        }
+    }
+    return files;
 }
 
 physical_stack print_as_the_steps_say(const printer& device, const printer_options& options,

@@ -71,6 +71,15 @@ struct printable_side {
 
 using printable_file = std::vector<printable_side>;
 
+// The files that bogenlauf-pdf writes for the document with the options
+// and `more`, as the printer gets them.
+std::vector<printable_file> imposed_files(const std::string& prefix, const std::string& document,
+                                          const std::vector<shown_page>& shown, const printer_options& options,
+                                          const std::vector<std::string>& more = {});
+
+// The test print's files for the options.
+std::vector<printable_file> test_print_files(const std::string& prefix, const printer_options& options);
+
 using vector3 = std::array<int, 3>;
 
 struct pose {

@@ -21,6 +21,7 @@ namespace {
 // tray, one for the rest, one to show that all fits.
 constexpr int most_rounds = 3;
 
+// Each set's test print, made and read once.
 class test_prints {
 public:
     explicit test_prints(const scratch_folder& folder) : folder_(folder) {}
@@ -29,49 +30,15 @@ public:
     {
         auto found = made_.find(options.name());
         if (found == made_.end()) {
-            found = made_.emplace(options.name(), make(options)).first;
+            found = made_.emplace(options.name(), test_print_files(folder_.path("test"), options)).first;
         }
         return found->second;
     }
 
 private:
-    std::vector<printable_file> make(const printer_options& options) const
-    {
-        const std::string prefix = folder_.path("test");
-        std::vector<std::string> arguments = options.arguments();
-        arguments.insert(arguments.end(), {"--testdruck", "-o", prefix});
-        const program_result run = run_bogenlauf_pdf(arguments);
-        EXPECT_EQ(run.exit_status, 0) << run.err;
-        std::vector<printable_file> files;
-        for (const std::string& name : output_names(prefix, options.arguments())) {
-            files.emplace_back();
-            for (const shown_page& side : read_pdf(name)) {
-                files.back().push_back({{}, lines_of(side)});
-            }
-        }
-        return files;
-    }
-
     const scratch_folder& folder_;
     std::map<std::string, std::vector<printable_file>> made_;
 };
-
-std::vector<printable_file> booklet_of_13_pages(const scratch_folder& folder, const printer_options& options)
-{
-    const std::string document = folder.path("doc.pdf");
-    make_document(document, 13);
-    std::vector<std::string> arguments = options.arguments();
-    arguments.insert(arguments.end(), {"-o", folder.path("heft"), document});
-    EXPECT_EQ(run_bogenlauf_pdf(arguments).exit_status, 0);
-    std::vector<printable_file> files;
-    for (const std::string& name : output_names(folder.path("heft"), options.arguments())) {
-        files.emplace_back();
-        for (const side_reading& side : read_sides(name, read_pdf(document))) {
-            files.back().push_back({side, {}});
-        }
-    }
-    return files;
-}
 
 class test_print : public ::testing::TestWithParam<bool> {};
 
@@ -79,6 +46,9 @@ TEST_P(test_print, leads_from_any_options_to_the_fitting_ones_on_every_printer)
 {
     scratch_folder folder;
     test_prints prints(folder);
+    const std::string document = folder.path("doc.pdf");
+    make_document(document, 13);
+    const std::vector<shown_page> shown = read_pdf(document);
     std::map<std::string, std::vector<printable_file>> booklets;
     for (const printer& device : every_printer()) {
         const printer_options fitting = fitting_options(device, GetParam());
@@ -101,7 +71,8 @@ TEST_P(test_print, leads_from_any_options_to_the_fitting_ones_on_every_printer)
 
             auto booklet = booklets.find(options.name());
             if (booklet == booklets.end()) {
-                booklet = booklets.emplace(options.name(), booklet_of_13_pages(folder, options)).first;
+                booklet =
+                    booklets.emplace(options.name(), imposed_files(folder.path("heft"), document, shown, options)).first;
             }
             const booklet_reading read =
                 read_booklet(print_as_the_steps_say(device, options, booklet->second, 4), options, 0, false);
