@@ -47,8 +47,16 @@ check "-d|-h|-ht|-k|-w" _bogenlauf bogenlauf 1 12 ""
 check "-h|-ht" _bogenlauf bogenlauf 12 12 -d -h
 check "" _bogenlauf bogenlauf 12 12 -x
 
-check "--|--help|--version|-b|-d|-o|-r|-w" _bogenlauf_pdf bogenlauf-pdf -
+check "--|--bedruckt-oben|--bogen-je-lage=|--help|--rechts-nach-links|--rueckseite|--seiten=|--testdruck|--versatz=|--version|-b|-d|-l|-o|-r|-w" _bogenlauf_pdf bogenlauf-pdf -
 check "--help" _bogenlauf_pdf bogenlauf-pdf bericht.pdf --h
+check "--rechts-nach-links|--rueckseite" _bogenlauf_pdf bogenlauf-pdf -d --r
+check "--versatz=|--version" _bogenlauf_pdf bogenlauf-pdf --ver
+# A number or a page list is typed, given as "--versatz=1" (which bash
+# splits at the "="), as the next word, or after -l.
+check "" _bogenlauf_pdf bogenlauf-pdf --versatz = ""
+check "" _bogenlauf_pdf bogenlauf-pdf --seiten = 3
+check "" _bogenlauf_pdf bogenlauf-pdf --bogen-je-lage ""
+check "" _bogenlauf_pdf bogenlauf-pdf -dl ""
 check "A3|A4|A5|Legal|Letter|Tabloid" _bogenlauf_pdf bogenlauf-pdf -b ""
 check "Legal|Letter" _bogenlauf_pdf bogenlauf-pdf -db L
 # Documents: PDF files in any case and folders, also names with spaces.

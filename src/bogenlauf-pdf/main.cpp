@@ -22,6 +22,10 @@ int run(int argument_count, const char* const* arguments)
         platform::remove_temporary_files_on_signals();
         make_booklet(read.document, read.settings);
         break;
+    case request::test_print:
+        platform::remove_temporary_files_on_signals();
+        make_test_print(read.settings);
+        break;
     }
     return 0;
 }

@@ -32,15 +32,15 @@ platform::whole_file read_document_file(const std::string& path)
     return document;
 }
 
-// An output may replace an older file, but never the document itself nor a
-// folder.
-void check_output_name(const std::string& name, const platform::file_status& document)
+// An output may replace an older file, but never the document itself, if
+// there is one, nor a folder.
+void check_output_name(const std::string& name, const platform::file_status* document)
 {
     const platform::file_status status = platform::status_of(name);
     if (status.kind == platform::file_kind::none) {
         return;
     }
-    if (status.device == document.device && status.number == document.number) {
+    if (document != nullptr && status.device == document->device && status.number == document->number) {
         fail_on_file(name, "ist das Dokument selbst; bitte mit -o einen anderen Namen wählen");
     }
     if (status.kind == platform::file_kind::folder) {
@@ -56,19 +56,13 @@ void write_warnings(const std::vector<imposer::user_text>& warnings)
     }
 }
 
-} // namespace
-
-void make_booklet(const std::string& document, const imposer::imposing_settings& settings)
+// Puts the files in place once the imposer has written them all, and tells
+// how to print them. Settings that do not fit the document, as a page list
+// past its end, make a wrong command line.
+void deliver(const imposer::imposing_result& result, pending_outputs& outputs)
 {
-    const platform::whole_file read = read_document_file(document);
-    for (const std::string& name : imposer::output_names(settings)) {
-        check_output_name(name, read.status);
-    }
-
-    pending_outputs outputs(document);
-    const imposer::imposing_result result = imposer::make_booklet(document, read.bytes, settings, outputs);
     if (const auto* failed = std::get_if<imposer::imposing_failure>(&result)) {
-        throw failure{failed->message, status_failed};
+        throw failure{failed->message, failed->wrong_settings ? status_wrong_command_line : status_failed};
     }
     const auto& booklet = std::get<imposer::imposed_booklet>(result);
     write_warnings(booklet.warnings);
@@ -76,6 +70,28 @@ void make_booklet(const std::string& document, const imposer::imposing_settings&
     // go out first, and when they cannot, no file is put in place.
     write_to_standard_output(booklet.printing_steps);
     outputs.put_in_place();
+}
+
+} // namespace
+
+void make_booklet(const std::string& document, const imposer::imposing_settings& settings)
+{
+    const platform::whole_file read = read_document_file(document);
+    for (const std::string& name : imposer::output_names(settings)) {
+        check_output_name(name, &read.status);
+    }
+
+    pending_outputs outputs(document);
+    deliver(imposer::make_booklet(document, read.bytes, settings, outputs), outputs);
+}
+
+void make_test_print(const imposer::imposing_settings& settings)
+{
+    for (const std::string& name : imposer::output_names(settings)) {
+        check_output_name(name, nullptr);
+    }
+    pending_outputs outputs("");
+    deliver(imposer::make_test_print(settings, outputs), outputs);
 }
 
 } // namespace bogenlauf::pdf

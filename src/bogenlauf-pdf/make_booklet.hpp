@@ -12,4 +12,7 @@ namespace bogenlauf::pdf {
 // a protected one, gives one line about it on standard error.
 void make_booklet(const std::string& document, const imposer::imposing_settings& settings);
 
+// The test print instead, without a document.
+void make_test_print(const imposer::imposing_settings& settings);
+
 } // namespace bogenlauf::pdf

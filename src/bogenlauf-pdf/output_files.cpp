@@ -171,9 +171,8 @@ void pending_outputs::put_in_place()
     }
 }
 
-std::string output_prefix(const std::string& document, const std::string& given)
+std::string output_prefix(const std::string& by_default, const std::string& given)
 {
-    std::string by_default = imposer::default_output_prefix(document);
     if (given.empty()) {
         return by_default;
     }

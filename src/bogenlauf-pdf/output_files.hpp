@@ -65,9 +65,10 @@ private:
     std::list<pending_output> files_;
 };
 
-// The prefix of the output names for -o `given` (empty: no -o): a folder,
-// named with a trailing "/" or existing, takes the files under their
-// default names; else a trailing ".pdf" of the prefix is dropped.
-std::string output_prefix(const std::string& document, const std::string& given);
+// The prefix of the output names for -o `given` (empty: no -o, and the
+// prefix is `by_default`): a folder, named with a trailing "/" or existing,
+// takes the files under their default names; else a trailing ".pdf" of the
+// prefix is dropped.
+std::string output_prefix(const std::string& by_default, const std::string& given);
 
 } // namespace bogenlauf::pdf

@@ -1,18 +1,24 @@
 #include "bogenlauf-pdf/pdf_command_line.hpp"
 
+#include <cstdint>
 #include <string_view>
+#include <variant>
 
 #include "bogenlauf-pdf/failure.hpp"
 #include "bogenlauf-pdf/output_files.hpp"
+#include "booklet/booklet.hpp"
+#include "imposer/page_selection.hpp"
 #include "imposer/user_text.hpp"
 
 namespace bogenlauf::pdf {
 
-const char* const usage_text = "Aufruf: bogenlauf-pdf [-d] [-w] [-r] [-b FORMAT] [-o PRÄFIX] DOKUMENT.pdf\n"
+const char* const usage_text = "Aufruf: bogenlauf-pdf [OPTIONEN] DOKUMENT.pdf\n"
+                               "       bogenlauf-pdf --testdruck [OPTIONEN]\n"
                                "Mehr dazu: bogenlauf-pdf --help\n";
 
 const char* const help_text =
-    "Aufruf: bogenlauf-pdf [-d] [-w] [-r] [-b FORMAT] [-o PRÄFIX] DOKUMENT.pdf\n"
+    "Aufruf: bogenlauf-pdf [OPTIONEN] DOKUMENT.pdf\n"
+    "       bogenlauf-pdf --testdruck [OPTIONEN]\n"
     "\n"
     "Macht aus DOKUMENT.pdf das Heft, fertig zum Drucken: jede Seite einer\n"
     "Ausgabedatei ist eine Seite eines Bogens, quer, mit zwei Seiten des Dokuments\n"
@@ -20,25 +26,54 @@ const char* const help_text =
     "Dokuments bleiben leer. Jede Datei wird so gedruckt, wie sie ist: eine Seite\n"
     "pro Blatt, einseitig, ohne Seitenauswahl, in Originalgröße.\n"
     "\n"
+    "Der Drucker:\n"
     "  (ohne)      einseitig in zwei Durchgängen: DOKUMENT-heft-1.pdf (Außenseiten)\n"
     "              und DOKUMENT-heft-2.pdf (Innenseiten); dazwischen den Stapel\n"
     "              um die kurze Kante wenden\n"
     "  -w          für Drucker, bei denen die zu bedruckende Seite im\n"
-    "              Papiermagazin oben liegt: der Stapel kommt, wie er liegt,\n"
-    "              zurück in das Papiermagazin\n"
+    "              Papiermagazin oben liegt\n"
     "  -d          beidseitig (Duplex), an der kurzen Kante gewendet:\n"
     "              eine Datei DOKUMENT-heft.pdf\n"
     "  -r          jede zweite Seite um 180 Grad gedreht: für einen Stapel, der\n"
     "              um die lange Kante gewendet wird, und für Duplexdrucker, die\n"
     "              nur an der langen Kante wenden\n"
+    "  --bedruckt-oben\n"
+    "              für Drucker, die die Bogen mit der bedruckten Seite nach oben\n"
+    "              ablegen (hintere Ablage, viele Tintenstrahldrucker); ohne die\n"
+    "              Option bedruckt nach unten, wie die meisten Laserdrucker\n"
+    "  --testdruck statt des Hefts zwei Bogen zum Testen, testdruck-1.pdf und\n"
+    "              testdruck-2.pdf (mit -d testdruck.pdf): gedruckt wie ein Heft\n"
+    "              mit denselben Optionen, sagen sie, ob -w, -r und\n"
+    "              --bedruckt-oben zum Drucker passen; braucht kein Dokument\n"
+    "\n"
+    "Das Heft:\n"
+    "  -l N, --bogen-je-lage=N\n"
+    "              in Lagen zu je N Bogen, jede für sich gefaltet, die letzte so\n"
+    "              kurz wie möglich; ohne die Option eine einzige Lage\n"
+    "  --rueckseite\n"
+    "              die letzte Seite des Dokuments bleibt die Rückseite des Hefts,\n"
+    "              die leeren Seiten kommen davor\n"
+    "  --rechts-nach-links\n"
+    "              das Heft wird von rechts nach links geblättert\n"
+    "  --versatz=MM\n"
+    "              gleicht aus, dass die inneren Bogen einer Lage gefaltet außen\n"
+    "              vorstehen: die Seiten des innersten Bogens rücken um MM\n"
+    "              Millimeter (0 bis 10) zur Mitte, die der anderen anteilig\n"
+    "  --seiten=LISTE\n"
+    "              nur diese Seiten des Dokuments, in dieser Reihenfolge, etwa\n"
+    "              3-18,21; z ist die letzte Seite\n"
     "  -b FORMAT   der Bogen, immer quer: A4 (Vorgabe), A3, A5, Letter, Legal,\n"
     "              Tabloid\n"
     "  -o PRÄFIX\n"
     "              die Ausgabedateien beginnen mit PRÄFIX (ohne .pdf am Ende)\n"
     "              statt mit DOKUMENT-heft; ist PRÄFIX ein Ordner oder endet es\n"
     "              mit /, kommen sie unter ihren üblichen Namen dorthin\n"
+    "\n"
     "  --help      diese Hilfe\n"
     "  --version   die Version\n"
+    "\n"
+    "Optionen mit Wert gehen auch als --versatz 1,5; alle Optionen lassen sich\n"
+    "frei kombinieren.\n"
     "\n"
     "Status: 0 fertig, 1 falscher Aufruf, 2 Fehler (dann ist keine Datei\n"
     "geschrieben).\n";
@@ -56,6 +91,9 @@ struct option_reader {
     int next = 1;
     command_line read;
     bool document_given = false;
+    bool help = false;
+    bool version = false;
+    bool test_print = false;
 
     void read_all()
     {
@@ -72,22 +110,59 @@ struct option_reader {
                 take_document(argument);
             }
         }
-        if (read.what == request::impose) {
+        read.what = help         ? request::help
+                    : version    ? request::version
+                    : test_print ? request::test_print
+                                 : request::impose;
+        if (read.what == request::impose || read.what == request::test_print) {
             finish_settings();
         }
     }
 
+    // "--name", "--name=value" or "--name value".
     void read_long_option(std::string_view argument)
     {
-        if (argument == "--help") {
-            read.what = request::help;
-        } else if (argument == "--version") {
-            if (read.what != request::help) {
-                read.what = request::version;
+        const std::string_view name = argument.substr(0, argument.find('='));
+        if (bool* const flag = flag_named(name)) {
+            if (name.size() < argument.size()) {
+                fail_on_command_line("Option " + imposer::user_text::name(name) + " hat keinen Wert");
             }
+            *flag = true;
+            return;
+        }
+        if (name == "--bogen-je-lage") {
+            take_sheets_per_signature(name, long_option_value(name, argument));
+        } else if (name == "--versatz") {
+            take_creep(long_option_value(name, argument));
+        } else if (name == "--seiten") {
+            take_page_selection(long_option_value(name, argument));
         } else {
             fail_on_command_line("unbekannte Option \"" + imposer::user_text::name(argument) + "\"");
         }
+    }
+
+    bool* flag_named(std::string_view name)
+    {
+        imposer::imposing_settings& settings = read.settings;
+        return name == "--help"                ? &help
+               : name == "--version"           ? &version
+               : name == "--testdruck"         ? &test_print
+               : name == "--bedruckt-oben"     ? &settings.printed_side_up
+               : name == "--rueckseite"        ? &settings.back_cover_last
+               : name == "--rechts-nach-links" ? &settings.right_to_left
+                                               : nullptr;
+    }
+
+    // The value after the name's "=", or else the next argument.
+    std::string_view long_option_value(std::string_view name, std::string_view argument)
+    {
+        if (name.size() < argument.size()) {
+            return argument.substr(name.size() + 1);
+        }
+        if (next < count) {
+            return arguments[next++];
+        }
+        fail_on_command_line("Option " + imposer::user_text::name(name) + " braucht einen Wert");
     }
 
     void read_short_options(std::string_view letters)
@@ -109,6 +184,9 @@ struct option_reader {
                 return;
             case 'o':
                 take_output_prefix(option_value(letter, letters.substr(at + 1)));
+                return;
+            case 'l':
+                take_sheets_per_signature("-l", option_value(letter, letters.substr(at + 1)));
                 return;
             default:
                 fail_on_command_line("unbekannte Option \"-" + imposer::user_text::name(std::string_view(&letters[at], 1)) + "\"");
@@ -138,6 +216,62 @@ struct option_reader {
         read.settings.sheet = *format;
     }
 
+    void take_sheets_per_signature(std::string_view option, std::string_view value)
+    {
+        constexpr std::int32_t most = largest_page_count / 4;
+        std::int64_t sheets = value.empty() ? -1 : 0;
+        for (const char digit : value) {
+            if (digit < '0' || digit > '9' || sheets > most) {
+                sheets = -1;
+                break;
+            }
+            sheets = 10 * sheets + (digit - '0');
+        }
+        if (sheets < 1 || sheets > most) {
+            fail_on_command_line("Option " + imposer::user_text::name(option) +
+                                 " braucht eine Zahl von Bogen ab 1, nicht \"" + imposer::user_text::name(value) +
+                                 "\"");
+        }
+        read.settings.sheets_per_signature = static_cast<std::int32_t>(sheets);
+    }
+
+    // Millimetres with a decimal point or comma: "1.5", "1,5".
+    void take_creep(std::string_view value)
+    {
+        const std::size_t point = value.find_first_of(".,");
+        const std::string_view whole = value.substr(0, point);
+        const std::string_view decimals = point == std::string_view::npos ? "" : value.substr(point + 1);
+        const auto digits_only = [](std::string_view digits) {
+            return digits.find_first_not_of("0123456789") == std::string_view::npos;
+        };
+        double millimetres = 0;
+        for (const char digit : whole) {
+            millimetres = 10 * millimetres + (digit - '0');
+        }
+        double place = 1;
+        for (const char digit : decimals) {
+            place /= 10;
+            millimetres += place * (digit - '0');
+        }
+        const bool well_formed = !whole.empty() && digits_only(whole) && digits_only(decimals) &&
+                                 (point == std::string_view::npos || !decimals.empty());
+        if (!well_formed || millimetres > imposer::largest_creep) {
+            fail_on_command_line("Option --versatz braucht Millimeter von 0 bis 10, nicht \"" +
+                                 imposer::user_text::name(value) + "\"");
+        }
+        read.settings.creep = millimetres;
+    }
+
+    void take_page_selection(std::string_view list)
+    {
+        std::variant<imposer::page_selection, imposer::user_text> selection = imposer::read_page_selection(list);
+        if (const auto* wrong = std::get_if<imposer::user_text>(&selection)) {
+            fail_on_command_line("Option --seiten: falsche Seitenliste \"" + imposer::user_text::name(list) +
+                                 "\": " + *wrong);
+        }
+        read.settings.pages = std::get<imposer::page_selection>(std::move(selection));
+    }
+
     void take_output_prefix(std::string_view prefix)
     {
         if (prefix.empty()) {
@@ -158,12 +292,16 @@ struct option_reader {
         document_given = true;
     }
 
+    // The test print needs no document; one that is given is not read.
     void finish_settings()
     {
-        if (!document_given) {
+        const bool printing_a_test = read.what == request::test_print;
+        if (!printing_a_test && !document_given) {
             fail_on_command_line("kein Dokument angegeben");
         }
-        read.settings.output_prefix = output_prefix(read.document, read.settings.output_prefix);
+        const std::string by_default =
+            printing_a_test ? imposer::test_print_prefix : imposer::default_output_prefix(read.document);
+        read.settings.output_prefix = output_prefix(by_default, read.settings.output_prefix);
     }
 };
 

@@ -1,6 +1,7 @@
 // The command line of bogenlauf-pdf: options in the usual Unix form, short
 // ones combinable (-dr), values attached or as the next argument (-bA3,
-// -b A3), options before or after the document, "--" ends the options.
+// -b A3, --versatz=1.5, --versatz 1.5), options before or after the
+// document, "--" ends the options.
 #pragma once
 
 #include <string>
@@ -9,7 +10,7 @@
 
 namespace bogenlauf::pdf {
 
-enum class request { impose, help, version };
+enum class request { impose, test_print, help, version };
 
 struct command_line {
     request what = request::impose;

@@ -11,7 +11,9 @@
 
 #include "booklet/booklet.hpp"
 #include "imposer/imposer.hpp"
+#include "imposer/page_selection.hpp"
 #include "imposer/printing_steps.hpp"
+#include "imposer/test_print.hpp"
 
 namespace bogenlauf::imposer {
 
@@ -95,12 +97,12 @@ std::vector<QPDFPageObjectHelper> pages_of(QPDF& document, std::string_view name
     return pages;
 }
 
-std::int32_t booklet_size_for(std::size_t page_count)
+std::int32_t page_count_of(const std::vector<QPDFPageObjectHelper>& pages)
 {
-    if (page_count > static_cast<std::size_t>(largest_page_count)) {
+    if (pages.size() > static_cast<std::size_t>(largest_page_count)) {
         throw imposing_failure{"das Dokument hat zu viele Seiten"};
     }
-    return round_up_to_multiple(static_cast<std::int32_t>(page_count), 4);
+    return static_cast<std::int32_t>(pages.size());
 }
 
 // Hands what the PDF writer writes on to the sink.
@@ -150,6 +152,18 @@ std::vector<user_text> protection_notes(QPDF& document, std::string_view name)
     return {};
 }
 
+// Writes each output through `write(output, pipeline)`, one after the other.
+template <typename WriteOutput>
+void write_outputs(const std::vector<std::string>& names, output_sink& outputs, WriteOutput write)
+{
+    for (std::size_t output = 0; output < names.size(); ++output) {
+        outputs.begin_file(names[output]);
+        sink_pipeline pipeline(outputs);
+        write(output, pipeline);
+        outputs.end_file();
+    }
+}
+
 imposed_booklet impose(std::string_view document_name, std::string_view document_bytes,
                        const imposing_settings& settings, output_sink& outputs, const progress_report& progress)
 {
@@ -157,15 +171,17 @@ imposed_booklet impose(std::string_view document_name, std::string_view document
     QPDF document;
     read_document(document, document_name, document_bytes);
     std::vector<QPDFPageObjectHelper> pages = pages_of(document, document_name);
-    const std::int32_t booklet_size = booklet_size_for(pages.size());
+    const std::int32_t page_count = page_count_of(pages);
+    const std::vector<std::int32_t> selected = selected_pages(settings.pages, page_count, document_name);
+    const std::vector<std::int32_t> in_booklet = booklet_pages(selected, settings.back_cover_last);
 
     const std::vector<std::string> names = output_names(settings);
-    const std::vector<std::vector<sheet_side>> sides = sides_of_each_output(booklet_size, settings);
-    for (std::size_t output = 0; output < sides.size(); ++output) {
-        outputs.begin_file(names[output]);
-        sink_pipeline pipeline(outputs);
+    const std::vector<std::vector<sheet_side>> sides = sides_of_each_output(in_booklet, settings);
+    placement_summary placement;
+    write_outputs(names, outputs, [&](std::size_t output, Pipeline& pipeline) {
         try {
-            write_sides(pages, sides[output], settings.sheet, pipeline, progress_of_file(progress, output, sides.size()));
+            placement += write_sides(pages, sides[output], settings.sheet, pipeline,
+                                     progress_of_file(progress, output, sides.size()));
         } catch (const imposing_failure&) {
             throw;
         } catch (const std::bad_alloc&) {
@@ -173,12 +189,12 @@ imposed_booklet impose(std::string_view document_name, std::string_view document
         } catch (const std::exception&) {
             fail_as_damaged(document_name);
         }
-        outputs.end_file();
-    }
+    });
 
-    const auto page_count = static_cast<std::int32_t>(pages.size());
-    imposed_booklet booklet{printing_steps(document_name, settings, page_count, booklet_size, names), {}, page_count,
-                            booklet_size};
+    const booklet_summary summary{page_count, static_cast<std::int32_t>(selected.size()),
+                                  static_cast<std::int32_t>(in_booklet.size()), placement};
+    imposed_booklet booklet{printing_steps(document_name, settings, summary, names), {},
+                            sheets_in_printing_order(in_booklet, settings)};
     booklet.warnings = protection_notes(document, document_name);
     if (document.anyWarnings()) {
         booklet.warnings.push_back(user_text::name(document_name) +
@@ -186,6 +202,29 @@ imposed_booklet impose(std::string_view document_name, std::string_view document
                                    "bitte das Heft vor dem Drucken ansehen");
     }
     return booklet;
+}
+
+imposed_booklet print_test(const imposing_settings& settings, output_sink& outputs)
+{
+    const std::vector<std::string> names = output_names(settings);
+    const std::vector<std::vector<std::string>> sides = test_print_sides(settings);
+    write_outputs(names, outputs, [&](std::size_t output, Pipeline& pipeline) {
+        write_test_print(sides[output], settings.sheet, pipeline);
+    });
+    return {test_print_steps(settings, names), {}, {}};
+}
+
+// The result of `make`, a failure as its message.
+template <typename Make>
+imposing_result as_result(Make make)
+{
+    try {
+        return make();
+    } catch (const imposing_failure& failed) {
+        return failed;
+    } catch (const std::bad_alloc&) {
+        return imposing_failure{"nicht genug Speicher"};
+    }
 }
 
 } // namespace
@@ -203,13 +242,12 @@ void memory_sink::write(std::string_view bytes)
 imposing_result make_booklet(std::string_view document_name, std::string_view document_bytes,
                              const imposing_settings& settings, output_sink& outputs, const progress_report& progress)
 {
-    try {
-        return impose(document_name, document_bytes, settings, outputs, progress);
-    } catch (const imposing_failure& failed) {
-        return failed;
-    } catch (const std::bad_alloc&) {
-        return imposing_failure{"nicht genug Speicher"};
-    }
+    return as_result([&] { return impose(document_name, document_bytes, settings, outputs, progress); });
+}
+
+imposing_result make_test_print(const imposing_settings& settings, output_sink& outputs)
+{
+    return as_result([&] { return print_test(settings, outputs); });
 }
 
 } // namespace bogenlauf::imposer

@@ -11,6 +11,7 @@
 
 #include "imposer/imposing_settings.hpp"
 #include "imposer/progress_report.hpp"
+#include "imposer/sheet_sides.hpp"
 #include "imposer/user_text.hpp"
 
 namespace bogenlauf::imposer {
@@ -22,6 +23,7 @@ inline constexpr const char* program_name = "bogenlauf-pdf";
 // A failure: one German line that names the file and says why.
 struct imposing_failure {
     user_text message;
+    bool wrong_settings = false; // the settings do not fit the document, as a page list past its end
 };
 
 // Where the imposed files go, one after the other, under the names of
@@ -61,10 +63,9 @@ private:
 };
 
 struct imposed_booklet {
-    user_text printing_steps;        // the summary and the steps, for the user
-    std::vector<user_text> warnings; // lines about the document, each naming it
-    std::int32_t page_count = 0;     // of the document
-    std::int32_t booklet_size = 0;   // the pages of the booklet, blank ones included
+    user_text printing_steps;          // the summary and the steps, for the user
+    std::vector<user_text> warnings;   // lines about the document, each naming it
+    std::vector<printed_sheet> sheets; // each with both its sides, in the order the first file prints them
 };
 
 using imposing_result = std::variant<imposed_booklet, imposing_failure>;
@@ -75,5 +76,9 @@ using imposing_result = std::variant<imposed_booklet, imposing_failure>;
 imposing_result make_booklet(std::string_view document_name, std::string_view document_bytes,
                              const imposing_settings& settings, output_sink& outputs,
                              const progress_report& progress = {});
+
+// Writes the test print of the settings' printer options into the sink, and
+// gives the steps to print and read it; needs no document.
+imposing_result make_test_print(const imposing_settings& settings, output_sink& outputs);
 
 } // namespace bogenlauf::imposer

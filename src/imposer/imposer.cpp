@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
@@ -80,18 +81,22 @@ public:
         xobjects_ = QPDFObjectHandle::newDictionary();
     }
 
-    // Draws the document page on the left or the right half.
-    void place(QPDFPageObjectHelper& document_page, bool on_left)
+    // Draws the document page on the left or the right half, moved by
+    // `shift` towards the fold; gives how much it had to be scaled down.
+    double place(QPDFPageObjectHelper& document_page, bool on_left, double shift)
     {
         const double half_width = sheet_.width / 2;
         const double left = on_left ? 0 : half_width;
         const visible_page visible = visible_part(document_page);
+        const page_placement placed = place_into_half(visible, {left, 0, left + half_width, sheet_.height}, shift,
+                                                      on_left ? fold_side::right : fold_side::left);
         QPDFMatrix drawn = turned_ ? turned_side(sheet_) : QPDFMatrix();
-        drawn.concat(fit_into_half(visible, {left, 0, left + half_width, sheet_.height}));
+        drawn.concat(placed.drawn);
 
         const std::string name = on_left ? "/Links" : "/Rechts";
         xobjects_.replaceKey(name, output_.copyForeignObject(form_xobject(document_page, visible.box)));
         content_ += "q " + drawn.unparse() + " cm " + name + " Do Q\n";
+        return placed.reduction;
     }
 
     QPDFObjectHandle finished_page()
@@ -114,30 +119,91 @@ private:
     std::string content_;
 };
 
+// Within each signature the pages of the inner sheets move towards the fold
+// in equal steps, the innermost by the whole creep: folded, the inner
+// sheets stand out at the fore-edge by about that much.
+double creep_shift(double creep, const folded_sheet& sheet)
+{
+    if (sheet.signature_sheets < 2) {
+        return 0;
+    }
+    return creep * points_per_millimetre * sheet.in_signature / (sheet.signature_sheets - 1);
+}
+
+// A side of a folded sheet as printed: the document's pages on its halves,
+// which change places in a booklet read from the right.
+class side_printer {
+public:
+    side_printer(const std::vector<std::int32_t>& booklet_pages, const imposing_settings& settings)
+        : booklet_pages_(booklet_pages), settings_(settings)
+    {
+    }
+
+    [[nodiscard]] sheet_side operator()(side pages, const folded_sheet& sheet, bool turned) const
+    {
+        side shown{booklet_pages_[static_cast<std::size_t>(pages.left - 1)],
+                   booklet_pages_[static_cast<std::size_t>(pages.right - 1)]};
+        if (settings_.right_to_left) {
+            std::swap(shown.left, shown.right);
+        }
+        return {shown, turned, creep_shift(settings_.creep, sheet)};
+    }
+
+private:
+    const std::vector<std::int32_t>& booklet_pages_;
+    const imposing_settings& settings_;
+};
+
+signatures signatures_of(const std::vector<std::int32_t>& booklet_pages, const imposing_settings& settings)
+{
+    return in_signatures(static_cast<std::int32_t>(booklet_pages.size()), settings.sheets_per_signature);
+}
+
 } // namespace
 
-std::vector<std::vector<sheet_side>> sides_of_each_output(std::int32_t booklet_size, const imposing_settings& settings)
+std::vector<std::vector<sheet_side>> sides_of_each_output(const std::vector<std::int32_t>& booklet_pages,
+                                                          const imposing_settings& settings)
 {
+    const signatures booklet = signatures_of(booklet_pages, settings);
+    const side_printer printed(booklet_pages, settings);
     const bool turn_second = settings.second_sides_turned;
     if (settings.duplex) {
         std::vector<sheet_side> sheets;
-        for_each_duplex_sheet(booklet_size, [&](std::int32_t /*row*/, side outside, side inside, bool /*last*/) {
-            sheets.push_back({outside, false});
-            sheets.push_back({inside, turn_second});
-        });
+        for_each_sheet(booklet, duplex_order(settings.printed_side_up),
+                       [&](std::int32_t /*row*/, const folded_sheet& sheet, bool /*last*/) {
+                           sheets.push_back(printed(sheet.outside, sheet, false));
+                           sheets.push_back(printed(sheet.inside, sheet, turn_second));
+                       });
         return {sheets};
     }
     std::vector<sheet_side> first_pass;
-    for_each_first_pass_side(booklet_size, settings.paper_turned,
-                             [&](std::int32_t /*row*/, side pages, bool /*last*/) { first_pass.push_back({pages, false}); });
+    for_each_sheet(booklet, first_pass_order(settings.paper_turned),
+                   [&](std::int32_t /*row*/, const folded_sheet& sheet, bool /*last*/) {
+                       first_pass.push_back(printed(sheet.outside, sheet, false));
+                   });
     std::vector<sheet_side> second_pass;
-    for_each_second_pass_side(booklet_size, [&](std::int32_t /*row*/, side pages, bool /*last*/) {
-        second_pass.push_back({pages, turn_second});
-    });
+    for_each_sheet(booklet, second_pass_order(settings.printed_side_up),
+                   [&](std::int32_t /*row*/, const folded_sheet& sheet, bool /*last*/) {
+                       second_pass.push_back(printed(sheet.inside, sheet, turn_second));
+                   });
     return {first_pass, second_pass};
 }
 
-QPDFMatrix fit_into_half(const visible_page& page, const rectangle& half)
+std::vector<printed_sheet> sheets_in_printing_order(const std::vector<std::int32_t>& booklet_pages,
+                                                    const imposing_settings& settings)
+{
+    const side_printer printed(booklet_pages, settings);
+    std::vector<printed_sheet> sheets;
+    for_each_sheet(signatures_of(booklet_pages, settings),
+                   settings.duplex ? duplex_order(settings.printed_side_up) : first_pass_order(settings.paper_turned),
+                   [&](std::int32_t /*row*/, const folded_sheet& sheet, bool /*last*/) {
+                       sheets.push_back({printed(sheet.outside, sheet, false),
+                                         printed(sheet.inside, sheet, settings.second_sides_turned)});
+                   });
+    return sheets;
+}
+
+page_placement place_into_half(const visible_page& page, const rectangle& half, double shift, fold_side fold)
 {
     const double width = page.box.urx - page.box.llx;
     const double height = page.box.ury - page.box.lly;
@@ -146,14 +212,17 @@ QPDFMatrix fit_into_half(const visible_page& page, const rectangle& half)
     const double shown_height = sideways ? width : height;
     const double half_width = half.urx - half.llx;
     const double half_height = half.ury - half.lly;
-    const double scale =
-        shown_width > 0 && shown_height > 0 ? std::min(half_width / shown_width, half_height / shown_height) : 0;
+    const bool drawable = shown_width > 0 && shown_height > 0;
+    const double fitted = drawable ? std::min(half_width / shown_width, half_height / shown_height) : 0;
+    const double outer_margin = (half_width - fitted * shown_width) / 2 + shift;
+    const double scale = drawable ? std::min(fitted, std::max(0.0, half_width - outer_margin) / shown_width) : 0;
+    const double left =
+        fold == fold_side::right ? half.llx + outer_margin : half.urx - outer_margin - scale * shown_width;
 
-    // Outermost first: centre in the half, scale, turn clockwise as a viewer
+    // Outermost first: move into the half, scale, turn clockwise as a viewer
     // does, move the box's corner to the origin.
     QPDFMatrix placed;
-    placed.translate(half.llx + (half_width - scale * shown_width) / 2,
-                     half.lly + (half_height - scale * shown_height) / 2);
+    placed.translate(left, half.lly + (half_height - scale * shown_height) / 2);
     placed.scale(scale, scale);
     switch (page.rotation) {
     case 90:
@@ -169,23 +238,41 @@ QPDFMatrix fit_into_half(const visible_page& page, const rectangle& half)
         break;
     }
     placed.translate(-page.box.llx, -page.box.lly);
-    return placed;
+    return {placed, drawable ? scale / fitted : 1};
 }
 
-void write_sides(std::vector<QPDFPageObjectHelper>& document_pages, const std::vector<sheet_side>& sides,
-                 const sheet_format& sheet, Pipeline& target, const progress_report& progress)
+void placement_summary::add(double reduction)
+{
+    // Below this, a reduction is more than the rounding of the arithmetic.
+    constexpr double reduced = 1 - 1e-9;
+    if (reduction < reduced) {
+        ++reduced_pages;
+        smallest_reduction = std::min(smallest_reduction, reduction);
+    }
+}
+
+placement_summary& placement_summary::operator+=(const placement_summary& more)
+{
+    reduced_pages += more.reduced_pages;
+    smallest_reduction = std::min(smallest_reduction, more.smallest_reduction);
+    return *this;
+}
+
+placement_summary write_sides(std::vector<QPDFPageObjectHelper>& document_pages,
+                              const std::vector<sheet_side>& sides, const sheet_format& sheet, Pipeline& target,
+                              const progress_report& progress)
 {
     QPDF output;
     output.emptyPDF();
     QPDFPageDocumentHelper output_pages(output);
-    const auto page_count = static_cast<std::int32_t>(document_pages.size());
+    placement_summary placement;
     std::size_t placed = 0;
     for (const sheet_side& printed : sides) {
         side_page page(output, sheet, printed.turned);
         for (const bool on_left : {true, false}) {
             const std::int32_t number = on_left ? printed.pages.left : printed.pages.right;
-            if (number <= page_count) {
-                page.place(document_pages[static_cast<std::size_t>(number - 1)], on_left);
+            if (number != 0) {
+                placement.add(page.place(document_pages[static_cast<std::size_t>(number - 1)], on_left, printed.shift));
             }
         }
         output_pages.addPage(page.finished_page(), false);
@@ -194,12 +281,19 @@ void write_sides(std::vector<QPDFPageObjectHelper>& document_pages, const std::v
             progress(0.5 * static_cast<double>(placed) / static_cast<double>(sides.size()));
         }
     }
-    QPDFWriter writer(output);
+    write_pdf(output, target, progress ? progress_report([&progress](double written) { progress(0.5 + 0.5 * written); })
+                                       : progress_report());
+    return placement;
+}
+
+void write_pdf(QPDF& made, Pipeline& target, const progress_report& progress)
+{
+    QPDFWriter writer(made);
     writer.setOutputPipeline(&target);
     writer.setDeterministicID(true);
     if (progress) {
         writer.registerProgressReporter(std::make_shared<QPDFWriter::FunctionProgressReporter>(
-            [&progress](int percent) { progress(0.5 + 0.005 * percent); }));
+            [&progress](int percent) { progress(0.01 * percent); }));
     }
     writer.write();
 }

@@ -1,6 +1,6 @@
 // Imposes a document: each side of each sheet becomes one landscape page
-// with two document pages side by side, in the printing order of the
-// tables.
+// with two document pages side by side, in the printing order that the
+// tables show too.
 #pragma once
 
 #include <cstdint>
@@ -14,17 +14,19 @@
 #include "booklet/booklet.hpp"
 #include "imposer/imposing_settings.hpp"
 #include "imposer/progress_report.hpp"
+#include "imposer/sheet_sides.hpp"
 
 namespace bogenlauf::imposer {
 
-struct sheet_side {
-    side pages;
-    bool turned; // by 180 degrees as a whole
-};
-
 // The sides of each output file in printing order: the two passes, or the
-// one duplex file.
-std::vector<std::vector<sheet_side>> sides_of_each_output(std::int32_t booklet_size, const imposing_settings& settings);
+// one duplex file. `booklet_pages` holds the document page on each page of
+// the booklet, 0 for a blank one.
+std::vector<std::vector<sheet_side>> sides_of_each_output(const std::vector<std::int32_t>& booklet_pages,
+                                                          const imposing_settings& settings);
+
+// Every sheet with both its sides, in the order the first file prints them.
+std::vector<printed_sheet> sheets_in_printing_order(const std::vector<std::int32_t>& booklet_pages,
+                                                    const imposing_settings& settings);
 
 // What a viewer shows of a page: its crop box within its media box, turned
 // clockwise by its rotation (0, 90, 180 or 270 degrees).
@@ -33,14 +35,38 @@ struct visible_page {
     int rotation = 0;
 };
 
-// The transformation that draws the visible page, fitted into `half` with its
-// aspect ratio kept and centred.
-QPDFMatrix fit_into_half(const visible_page& page, const QPDFObjectHandle::Rectangle& half);
+enum class fold_side { left, right };
 
-// Writes the sides as the pages of a new PDF; page numbers past the
-// document's end stay blank. Progress, where asked for, counts placing the
-// sides as the first half of the work and writing them as the second.
-void write_sides(std::vector<QPDFPageObjectHelper>& document_pages, const std::vector<sheet_side>& sides,
-                 const sheet_format& sheet, Pipeline& target, const progress_report& progress = {});
+struct page_placement {
+    QPDFMatrix drawn;
+    double reduction = 1; // its scale by the scale that fits it into the half, 1 when not scaled down
+};
+
+// Draws the visible page into `half`: fitted with its aspect ratio kept and
+// centred, then moved by `shift` towards the fold. A page that would then
+// cross the fold is scaled down, its outer edge where the move put it,
+// until it just reaches the fold: nothing is cut.
+page_placement place_into_half(const visible_page& page, const QPDFObjectHandle::Rectangle& half, double shift,
+                               fold_side fold);
+
+// The pages scaled down to stay within their halves.
+struct placement_summary {
+    std::int32_t reduced_pages = 0;
+    double smallest_reduction = 1;
+
+    void add(double reduction);
+    placement_summary& operator+=(const placement_summary& more);
+};
+
+// Writes the sides as the pages of a new PDF. Progress, where asked for,
+// counts placing the sides as the first half of the work and writing them
+// as the second.
+placement_summary write_sides(std::vector<QPDFPageObjectHelper>& document_pages,
+                              const std::vector<sheet_side>& sides, const sheet_format& sheet, Pipeline& target,
+                              const progress_report& progress = {});
+
+// Writes a PDF made in memory, the same bytes for the same pages; progress
+// goes from 0 to 1 as it is written.
+void write_pdf(QPDF& made, Pipeline& target, const progress_report& progress = {});
 
 } // namespace bogenlauf::imposer

@@ -2,13 +2,18 @@
 // names of the files, as the command line and the browser page set them.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "imposer/page_selection.hpp"
 #include "imposer/sheet_format.hpp"
 
 namespace bogenlauf::imposer {
+
+// The most creep compensation there is, in millimetres.
+inline constexpr double largest_creep = 10;
 
 struct imposing_settings {
     std::string output_prefix;        // every output name starts with it
@@ -16,6 +21,12 @@ struct imposing_settings {
     bool duplex = false;
     bool paper_turned = false;        // the printer prints the side on top in the tray
     bool second_sides_turned = false; // every second side by 180 degrees
+    bool printed_side_up = false;     // the printer lands sheets printed side up (duplex: the outside up)
+    std::int32_t sheets_per_signature = 0; // 0: the whole booklet is one signature
+    bool back_cover_last = false;     // the document's last page stays the booklet's last
+    bool right_to_left = false;       // the booklet opens from the right
+    double creep = 0; // millimetres the innermost sheet of a signature moves towards the fold
+    page_selection pages;             // the document's pages that make the booklet
 };
 
 // The name without its ".pdf" in any case, if there is more to it.
@@ -24,6 +35,9 @@ std::string_view without_pdf_extension(std::string_view name);
 // The prefix when none is given: the document's name without its ".pdf" in
 // any case, and "-heft", so that the files land next to the document.
 std::string default_output_prefix(std::string_view document_name);
+
+// The prefix of the test print when none is given.
+inline constexpr const char* test_print_prefix = "testdruck";
 
 // The files of a run in printing order: the one of duplex printing, or one
 // for each pass.

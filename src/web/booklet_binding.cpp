@@ -16,9 +16,8 @@
 #include <variant>
 #include <vector>
 
-#include "booklet/booklet.hpp"
 #include "imposer/booklet_maker.hpp"
-#include "imposer/imposer.hpp"
+#include "imposer/sheet_sides.hpp"
 #include "imposer/imposing_settings.hpp"
 #include "imposer/sheet_format.hpp"
 #include "imposer/user_text.hpp"
@@ -183,18 +182,6 @@ std::string message_line(const user_text& message)
     return std::string(program_name) + ": " + message.spelled(page_spelling);
 }
 
-// The sheet that holds a page: pages count inwards from both ends of the
-// booklet, two to a sheet.
-std::int32_t sheet_of_page(std::int32_t booklet_size, std::int32_t page)
-{
-    return (std::min(page, booklet_size + 1 - page) - 1) / 2;
-}
-
-bool same_pages(const side& one, const side& other)
-{
-    return one.left == other.left && one.right == other.right;
-}
-
 void write_side(json_writer& json, std::string_view name, const sheet_side& printed)
 {
     json.key(name)
@@ -209,40 +196,20 @@ void write_side(json_writer& json, std::string_view name, const sheet_side& prin
 }
 
 // The first sheets in the order the first file prints them, each with its
-// outside side and its inside side, from whichever file prints that.
-void write_pictured_sheets(json_writer& json, std::int32_t booklet_size, const imposing_settings& settings)
+// outside side and its inside side.
+void write_pictured_sheets(json_writer& json, const std::vector<printed_sheet>& sheets)
 {
-    const std::vector<std::vector<sheet_side>> outputs = sides_of_each_output(booklet_size, settings);
-    std::vector<const sheet_side*> inside_of(static_cast<std::size_t>(sheet_count(booklet_size)));
-    for (const std::vector<sheet_side>& sides : outputs) {
-        for (const sheet_side& printed : sides) {
-            const std::int32_t sheet = sheet_of_page(booklet_size, printed.pages.left);
-            if (same_pages(printed.pages, inside_of_sheet(booklet_size, sheet))) {
-                inside_of[static_cast<std::size_t>(sheet)] = &printed;
-            }
-        }
-    }
     json.key("sheets").open('[');
-    std::size_t shown = 0;
-    for (const sheet_side& printed : outputs.front()) {
-        if (shown == pictured_sheets) {
-            break;
-        }
-        const std::int32_t sheet = sheet_of_page(booklet_size, printed.pages.left);
-        if (!same_pages(printed.pages, outside_of_sheet(booklet_size, sheet))) {
-            continue; // a duplex file's inside side, shown with its outside
-        }
+    for (std::size_t shown = 0; shown < std::min(sheets.size(), pictured_sheets); ++shown) {
         json.open('{');
-        write_side(json, "outside", printed);
-        write_side(json, "inside", *inside_of[static_cast<std::size_t>(sheet)]);
+        write_side(json, "outside", sheets[shown].outside);
+        write_side(json, "inside", sheets[shown].inside);
         json.close('}');
-        ++shown;
     }
     json.close(']');
 }
 
-std::string describe_booklet(const imposed_booklet& booklet, const memory_sink& files,
-                             const imposing_settings& settings)
+std::string describe_booklet(const imposed_booklet& booklet, const memory_sink& files)
 {
     json_writer json;
     json.open('{').key("steps").text(booklet.printing_steps.spelled(page_spelling));
@@ -255,8 +222,7 @@ std::string describe_booklet(const imposed_booklet& booklet, const memory_sink& 
         json.text(file.name);
     }
     json.close(']');
-    json.key("page_count").number(booklet.page_count);
-    write_pictured_sheets(json, booklet.booklet_size, settings);
+    write_pictured_sheets(json, booklet.sheets);
     return json.close('}').json();
 }
 
@@ -305,7 +271,7 @@ std::string impose(const char* document_name, const unsigned char* bytes, std::s
         kept().files = std::make_unique<memory_sink>();
         return describe_failure(failed->message);
     }
-    return describe_booklet(std::get<imposed_booklet>(result), *kept().files, settings);
+    return describe_booklet(std::get<imposed_booklet>(result), *kept().files);
 }
 
 } // namespace

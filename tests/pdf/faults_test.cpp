@@ -315,7 +315,21 @@ INSTANTIATE_TEST_SUITE_P(every_kind, command_line_error, ::testing::Values(
     wrong_command_line{{"DOC", "-b"}, "-b braucht einen Wert"},
     wrong_command_line{{"DOC", "-o"}, "-o braucht einen Wert"},
     wrong_command_line{{"-b", "XYZ", "DOC"}, "\"XYZ\""},
-    wrong_command_line{{"DOC", "DOC"}, "eines zu viel"}));
+    wrong_command_line{{"DOC", "DOC"}, "eines zu viel"},
+    wrong_command_line{{"-l", "0", "DOC"}, "-l braucht eine Zahl von Bogen ab 1, nicht \"0\""},
+    wrong_command_line{{"DOC", "-dl", "x"}, "nicht \"x\""},
+    wrong_command_line{{"DOC", "--bogen-je-lage"}, "--bogen-je-lage braucht einen Wert"},
+    wrong_command_line{{"--versatz=-1", "DOC"}, "--versatz braucht Millimeter von 0 bis 10, nicht \"-1\""},
+    wrong_command_line{{"--versatz", "99", "DOC"}, "nicht \"99\""},
+    wrong_command_line{{"--seiten=5-2", "DOC"}, "der Bereich 5-2 laeuft rueckwaerts"},
+    wrong_command_line{{"--seiten=3,,4", "DOC"}, "ein Eintrag ist leer"},
+    wrong_command_line{{"--rueckseite=ja", "DOC"}, "--rueckseite hat keinen Wert"},
+    wrong_command_line{{"DOC", "--testdrucken"}, "\"--testdrucken\""}));
+
+// Known only once the document is read: still a wrong command line.
+INSTANTIATE_TEST_SUITE_P(page_lists_past_the_end, command_line_error, ::testing::Values(
+    wrong_command_line{{"--seiten=999", "DOC"}, "doc.pdf: die Seitenliste \"999\" nennt Seite 999, das Dokument hat nur 5 Seiten"},
+    wrong_command_line{{"DOC", "-d", "--seiten=1,z-2"}, "laeuft von Seite 5 rueckwaerts bis 2"}));
 
 } // namespace
 } // namespace bogenlauf::testing

@@ -1,6 +1,7 @@
 // Every output page is one side of the landscape sheet with the expected two
 // pages on the expected halves, fitted, centred and upright (turned with -r
-// on every second side), the halves past the document's end empty.
+// on every second side), the blank halves empty; with creep compensation
+// each page moved towards the fold by its share.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,7 +22,22 @@ struct layout_case {
     document_options document;
     std::vector<std::string> options;
     const char* what;
+    // The document page on each page of the booklet, 0 for a blank one;
+    // none for the pages in order and blank ones after them.
+    std::vector<int> in_booklet = {};
 };
+
+std::vector<int> booklet_of(const layout_case& c)
+{
+    if (!c.in_booklet.empty()) {
+        return c.in_booklet;
+    }
+    std::vector<int> pages(static_cast<std::size_t>(booklet_size_for(c.page_count)), 0);
+    for (int page = 1; page <= c.page_count; ++page) {
+        pages[static_cast<std::size_t>(page - 1)] = page;
+    }
+    return pages;
+}
 
 void PrintTo(const layout_case& c, std::ostream* os)
 {
@@ -41,26 +57,17 @@ sheet_size sheet_for(const std::vector<std::string>& options)
     return has(options, "A3") ? sheet_size{1190.551, 841.89} : sheet_size{841.89, 595.276};
 }
 
-// The options that choose the printing order, as bogenlauf takes them too.
-std::vector<std::string> order_options(const std::vector<std::string>& options)
-{
-    std::vector<std::string> order;
-    std::copy_if(options.begin(), options.end(), std::back_inserter(order),
-                 [](const std::string& option) { return option == "-w" || option == "-d"; });
-    return order;
-}
-
 // -r turns the whole second pass, in duplex every inside side.
 bool turned(const std::vector<std::string>& options, std::size_t output, std::size_t side)
 {
     return has(options, "-r") && (has(options, "-d") ? side % 2 == 1 : output == 1);
 }
 
-void expect_half(const half_reading& half, int wanted, int page_count, turn orientation, const std::string& where)
+void expect_half(const half_reading& half, int wanted, turn orientation, const std::string& where)
 {
     EXPECT_TRUE(half.stray_words.empty()) << where << ": stray words, the first \"" << half.stray_words.front()
                                           << "\"";
-    if (wanted > page_count) {
+    if (wanted == 0) {
         EXPECT_EQ(half.page, 0) << where << ": should be blank";
         return;
     }
@@ -90,7 +97,8 @@ TEST_P(layout, every_side_shows_its_pages_fitted_and_upright)
     EXPECT_EQ(folder.contents(), files);
 
     const std::vector<shown_page> shown = read_pdf(document);
-    const std::vector<std::vector<pages>> table = table_sides(booklet_size_for(c.page_count), order_options(c.options));
+    const std::vector<int> booklet = booklet_of(c);
+    const std::vector<std::vector<pages>> table = expected_sides(static_cast<int>(booklet.size()), c.options);
     ASSERT_EQ(table.size(), names.size());
     const sheet_size sheet = sheet_for(c.options);
     for (std::size_t output = 0; output < names.size(); ++output) {
@@ -100,13 +108,19 @@ TEST_P(layout, every_side_shows_its_pages_fitted_and_upright)
             const std::string where = names[output] + " side " + std::to_string(at + 1);
             EXPECT_NEAR(sides[at].width, sheet.width, 0.5) << where;
             EXPECT_NEAR(sides[at].height, sheet.height, 0.5) << where;
-            // A side turned as a whole shows its left page on the right.
+            // A side turned as a whole, or read from the right, shows its
+            // left page on the right.
             const bool upside_down = turned(c.options, output, at);
             const turn wanted = upside_down ? turn::upside_down : turn::upright;
             const pages& listed = table[output][at];
+            int left = booklet[static_cast<std::size_t>(listed.left - 1)];
+            int right = booklet[static_cast<std::size_t>(listed.right - 1)];
+            if (upside_down != has(c.options, "--rechts-nach-links")) {
+                std::swap(left, right);
+            }
             const side_reading read = read_side(sides[at], shown);
-            expect_half(read.left, upside_down ? listed.right : listed.left, c.page_count, wanted, where + " left");
-            expect_half(read.right, upside_down ? listed.left : listed.right, c.page_count, wanted, where + " right");
+            expect_half(read.left, left, wanted, where + " left");
+            expect_half(read.right, right, wanted, where + " right");
         }
     }
 }
@@ -142,7 +156,86 @@ INSTANTIATE_TEST_SUITE_P(options, layout, ::testing::Values(
     layout_case{13, all_kinds, {"-w", "-r"}, "every kind of page"},
     layout_case{13, all_kinds, {"-d", "-r"}, "every kind of page"},
     layout_case{13, all_kinds, {"-b", "A3"}, "every kind of page"},
-    layout_case{13, all_kinds, {"-d", "-r", "-b", "A3"}, "every kind of page"}));
+    layout_case{13, all_kinds, {"-d", "-r", "-b", "A3"}, "every kind of page"},
+    layout_case{13, all_kinds, {"--bedruckt-oben"}, "every kind of page"},
+    layout_case{13, all_kinds, {"-w", "-r", "--bedruckt-oben"}, "every kind of page"},
+    layout_case{13, all_kinds, {"-d", "--bedruckt-oben"}, "every kind of page"}));
+
+INSTANTIATE_TEST_SUITE_P(booklets, layout, ::testing::Values(
+    layout_case{10, {}, {"--rueckseite"}, "the last page stays last", {1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 10}},
+    layout_case{8, {}, {"--rueckseite"}, "no blank page", {}},
+    layout_case{10, {}, {"--rechts-nach-links"}, "read from the right", {}},
+    layout_case{10, {}, {"--seiten=3-5,z,1"}, "a page list", {3, 4, 5, 10, 1, 0, 0, 0}},
+    layout_case{13, all_kinds, {"--seiten", "2-12", "--rueckseite", "--rechts-nach-links", "-d", "-r", "-b", "A3"},
+                "everything at once", {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 0, 12}}));
+
+// The creep compensation as a ruler shows it: each page's outer edge moved
+// towards the fold by the creep times its sheet's place in its signature
+// (0 outermost, 1 innermost); a page that would cross the fold scaled down
+// until it just reaches it, the others kept at their size, all of them
+// still centred between top and bottom.
+struct creep_case {
+    std::vector<std::string> options;
+    double creep;    // in millimetres
+    int signature;   // sheets per signature
+};
+
+TEST(layout, moves_each_page_towards_the_fold_by_its_share_of_the_creep)
+{
+    constexpr double tolerance = 0.2 * 72 / 25.4; // 0.2 mm
+    constexpr int page_count = 24;
+    // Narrow pages keep a wide margin; A4 pages fill their half exactly.
+    const page_size narrow{300, 841.89};
+    scratch_folder folder;
+    const std::string document = folder.path("doc.pdf");
+    make_document(document, page_count, {{narrow, a4}, {}, {}});
+    const std::vector<shown_page> shown = read_pdf(document);
+    for (const creep_case& c : {
+             creep_case{{"--versatz=3", "-l", "3"}, 3, 3},
+             creep_case{{"--versatz=10", "-d", "-r"}, 10, 6},
+             creep_case{{"--versatz", "2,5", "-l", "1", "--rechts-nach-links"}, 2.5, 1},
+         }) {
+        std::vector<std::string> arguments = c.options;
+        arguments.push_back(document);
+        const program_result run = run_bogenlauf_pdf(arguments);
+        ASSERT_EQ(run.exit_status, 0) << run.err;
+        int reduced = 0;
+        for (const std::string& name : output_names("doc-heft", c.options)) {
+            for (const shown_page& side : read_pdf(folder.path(name))) {
+                const double half_width = side.width / 2;
+                const side_reading read = read_side(side, shown);
+                for (const auto& [half, on_left] : {std::pair{read.left, true}, std::pair{read.right, false}}) {
+                    ASSERT_NE(half.page, 0);
+                    const int in_signature = (half.page - 1) % (4 * c.signature) + 1;
+                    const int sheet = std::min(in_signature - 1, 4 * c.signature - in_signature) / 2;
+                    const double share = c.signature == 1 ? 0 : static_cast<double>(sheet) / (c.signature - 1);
+                    const double shift = c.creep * share * 72 / 25.4;
+
+                    const shown_page& original = shown[static_cast<std::size_t>(half.page - 1)];
+                    const double fitted = std::min(half_width / original.width, side.height / original.height);
+                    const double margin = (half_width - fitted * original.width) / 2;
+                    const double width = half.scale * original.width;
+                    const double outer = on_left ? half.middle.x - width / 2 : side.width - half.middle.x - width / 2;
+                    const double inner = on_left ? half.middle.x + width / 2 : side.width - half.middle.x + width / 2;
+                    const std::string where = name + ", page " + std::to_string(half.page);
+                    EXPECT_NEAR(outer, margin + shift, tolerance) << where;
+                    EXPECT_LE(inner, half_width + tolerance) << where << " crosses the fold";
+                    EXPECT_NEAR(half.middle.y, side.height / 2, tolerance) << where;
+                    if (half.scale < fitted * (1 - 1e-3)) {
+                        EXPECT_NEAR(inner, half_width, tolerance) << where << " is scaled down more than it needs";
+                        ++reduced;
+                    } else {
+                        EXPECT_NEAR(half.scale, fitted, 1e-3) << where;
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(run.out.find(" Seiten dafuer etwas kleiner gesetzt") != std::string::npos, reduced > 0) << run.out;
+        if (reduced > 0) {
+            EXPECT_NE(run.out.find("sind " + std::to_string(reduced) + " Seiten dafuer"), std::string::npos) << run.out;
+        }
+    }
+}
 
 } // namespace
 } // namespace bogenlauf::testing

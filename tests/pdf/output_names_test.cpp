@@ -99,11 +99,14 @@ std::size_t characters(std::string_view utf8)
 }
 
 // Where the description of each option and its following lines start, in
-// characters; an option standing alone on its line has none there.
+// characters; an option standing alone on its line has none there. The
+// usage lines before the first empty line are no descriptions.
 std::set<std::size_t> description_columns(const std::string& help)
 {
     std::set<std::size_t> columns;
     std::istringstream lines(help);
+    for (std::string line; std::getline(lines, line) && !line.empty();) {
+    }
     for (std::string line; std::getline(lines, line);) {
         std::size_t start = line.find_first_not_of(' ');
         if (start == std::string::npos || start == 0) {

@@ -53,15 +53,19 @@ std::string unescaped(std::string_view text)
     return plain;
 }
 
-// Only the <page> and <word> elements matter; everything else of the XHTML
-// is skipped.
+// Only the <page>, <line> and <word> elements matter; everything else of the
+// XHTML is skipped.
 std::vector<shown_page> parse_bbox_xhtml(std::string_view xhtml)
 {
     std::vector<shown_page> pages;
+    int line = 0;
     for (std::size_t at = xhtml.find('<'); at != std::string_view::npos; at = xhtml.find('<', at + 1)) {
         const std::string_view tag = xhtml.substr(at, xhtml.find('>', at) + 1 - at);
         if (tag.starts_with("<page ")) {
             pages.push_back({number_attribute(tag, "width"), number_attribute(tag, "height"), 0, {}});
+            line = 0;
+        } else if (tag.starts_with("<line ")) {
+            ++line;
         } else if (tag.starts_with("<word ")) {
             if (pages.empty()) {
                 throw std::runtime_error("pdftotext gave a word outside of a page");
@@ -70,7 +74,8 @@ std::vector<shown_page> parse_bbox_xhtml(std::string_view xhtml)
             const std::size_t text_end = xhtml.find("</word>", text_start);
             pages.back().words.push_back({unescaped(xhtml.substr(text_start, text_end - text_start)),
                                           {number_attribute(tag, "xMin"), number_attribute(tag, "yMin"),
-                                           number_attribute(tag, "xMax"), number_attribute(tag, "yMax")}});
+                                           number_attribute(tag, "xMax"), number_attribute(tag, "yMax")},
+                                          line});
         }
     }
     return pages;
@@ -114,7 +119,7 @@ std::vector<shown_page> read_pdf(const std::string& path)
     // -cropbox: the page as a viewer shows it, not its whole media box. The
     // words come turned by the page's rotation, the page's size does not.
     std::vector<shown_page> pages =
-        parse_bbox_xhtml(poppler_output(BOGENLAUF_PDFTOTEXT, {"-bbox", "-cropbox", path, "-"}));
+        parse_bbox_xhtml(poppler_output(BOGENLAUF_PDFTOTEXT, {"-bbox-layout", "-cropbox", path, "-"}));
     const std::vector<int> rotations = page_rotations(path);
     if (rotations.size() != pages.size()) {
         throw std::runtime_error("pdfinfo and pdftotext disagree on the pages of " + path);

@@ -1,7 +1,7 @@
 // Reads a PDF as a viewer shows it, with poppler's pdftotext and pdfinfo:
-// the size and rotation of each page and its words with their boxes. The imposed files are checked
-// with this reader only, never with the library that wrote them, so that
-// both cannot share one misreading.
+// the size and rotation of each page and its words with their boxes and
+// lines. The imposed files are checked with this reader only, never with the
+// library that wrote them, so that both cannot share one misreading.
 #pragma once
 
 #include <string>
@@ -30,6 +30,7 @@ struct box {
 struct word {
     std::string text;
     box bounds;
+    int line = 0; // the words of one line of text share it; counted on each page
 };
 
 struct shown_page {

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 
@@ -138,6 +139,11 @@ bool has(const std::vector<std::string>& options, const std::string& option)
     return std::find(options.begin(), options.end(), option) != options.end();
 }
 
+std::string printing_kind(const ::testing::TestParamInfo<bool>& duplex)
+{
+    return duplex.param ? "duplex" : "two_passes";
+}
+
 std::vector<std::string> output_names(const std::string& prefix, const std::vector<std::string>& options)
 {
     if (has(options, "-d")) {
@@ -162,6 +168,27 @@ std::vector<std::vector<pages>> table_sides(int booklet_size, const std::vector<
         }
     }
     return outputs;
+}
+
+std::vector<std::vector<pages>> expected_sides(int booklet_size, const std::vector<std::string>& options)
+{
+    std::vector<std::string> mode;
+    std::copy_if(options.begin(), options.end(), std::back_inserter(mode),
+                 [](const std::string& option) { return option == "-w" || option == "-d"; });
+    std::vector<std::vector<pages>> sides = table_sides(booklet_size, mode);
+    const bool printed_side_up = has(options, "--bedruckt-oben");
+    if (has(options, "-d") && !printed_side_up) {
+        std::vector<pages>& sheets = sides.front();
+        for (std::size_t front = 0, back = sheets.size() - 2; front < back; front += 2, back -= 2) {
+            std::swap_ranges(sheets.begin() + static_cast<std::ptrdiff_t>(front),
+                             sheets.begin() + static_cast<std::ptrdiff_t>(front + 2),
+                             sheets.begin() + static_cast<std::ptrdiff_t>(back));
+        }
+    }
+    if (!has(options, "-d") && printed_side_up) {
+        std::reverse(sides.back().begin(), sides.back().end());
+    }
+    return sides;
 }
 
 } // namespace bogenlauf::testing

@@ -2,6 +2,8 @@
 // runs of the program and the sides the tables list.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -48,7 +50,17 @@ program_result run_bogenlauf_pdf(const std::vector<std::string>& arguments, std:
 // programs alike.
 std::vector<std::vector<pages>> table_sides(int booklet_size, const std::vector<std::string>& mode);
 
+// The sides of each output file that bogenlauf-pdf writes with these
+// options, from the tables. Those assume sheets that land printed side
+// down, duplex sheets with the side printed first on top; for the other
+// output the pass that lands the sheets for the last time runs the other
+// way round.
+std::vector<std::vector<pages>> expected_sides(int booklet_size, const std::vector<std::string>& options);
+
 bool has(const std::vector<std::string>& options, const std::string& option);
+
+// "two_passes" or "duplex": the name of a test run for each kind of printing.
+std::string printing_kind(const ::testing::TestParamInfo<bool>& duplex);
 
 // The files bogenlauf-pdf writes for the prefix, the one of -d or the two
 // passes.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 #include <optional>
 #include <stdexcept>
 
@@ -115,13 +116,8 @@ struct half_area {
 // other; centred: the page's middle on the half's middle; aspect kept: the
 // label word is scaled alike along and across.
 bool placed_in(const half_area& half, const shown_page& original, const page_words& in, const page_words& out,
-               turn orientation, double scale)
+               turn orientation, double scale, const point& middle_out)
 {
-    const point page_middle{original.width / 2, original.height / 2};
-    const point number_in = in.number->bounds.centre();
-    const point number_out = out.number->bounds.centre();
-    const point middle_offset = turned(page_middle - number_in, orientation);
-    const point middle_out{number_out.x + scale * middle_offset.x, number_out.y + scale * middle_offset.y};
     const bool centred = near(middle_out.x, half.left + half.width / 2, position_tolerance) &&
                          near(middle_out.y, half.height / 2, position_tolerance);
 
@@ -172,7 +168,12 @@ half_reading read_half(const shown_page& side, const half_area& half, const std:
     const point mark_out = out.mark->bounds.centre() - out.number->bounds.centre();
     reading.orientation = turn_between(mark_in, mark_out);
     reading.scale = length(mark_out) / length(mark_in);
-    reading.placed = placed_in(half, original, in, out, reading.orientation, reading.scale);
+    // From its number, where the middle of the page went.
+    const point middle_offset = turned(point{original.width / 2, original.height / 2} - in.number->bounds.centre(),
+                                       reading.orientation);
+    const point number_out = out.number->bounds.centre();
+    reading.middle = {number_out.x + reading.scale * middle_offset.x, number_out.y + reading.scale * middle_offset.y};
+    reading.placed = placed_in(half, original, in, out, reading.orientation, reading.scale, reading.middle);
     return reading;
 }
 
@@ -201,6 +202,29 @@ std::vector<int> pages_shown(const std::string& path, const std::vector<shown_pa
         pages.insert(pages.end(), {side.left.page, side.right.page});
     }
     return pages;
+}
+
+std::vector<text_line> lines_of(const shown_page& side)
+{
+    std::map<int, std::vector<const word*>> by_line;
+    for (const word& each : side.words) {
+        by_line[each.line].push_back(&each);
+    }
+    std::vector<text_line> lines;
+    for (const auto& [line, words] : by_line) {
+        if (words.size() < 2) {
+            continue;
+        }
+        // Words come in reading order: the step from one to the next is the
+        // way the line runs.
+        const point step = words[1]->bounds.centre() - words[0]->bounds.centre();
+        text_line read{{}, turn_between({1, 0}, step)};
+        for (const word* each : words) {
+            read.words.push_back(each->text);
+        }
+        lines.push_back(read);
+    }
+    return lines;
 }
 
 const char* turn_name(turn orientation)

@@ -18,6 +18,7 @@ struct half_reading {
     turn orientation = turn::upright;
     bool placed = false; // scaled to fit the half, aspect ratio kept, centred
     double scale = 0;    // the page's size on the sheet by its size in the document
+    point middle{0, 0};  // where the page's middle is on the sheet
     std::vector<std::string> stray_words; // words on the half that are no part of its page
 };
 
@@ -30,6 +31,15 @@ side_reading read_side(const shown_page& side, const std::vector<shown_page>& do
 
 // Every side of an imposed file.
 std::vector<side_reading> read_sides(const std::string& path, const std::vector<shown_page>& document);
+
+// A line of text on a side: its words and which way it runs as seen. A line
+// of one word, whose way cannot be told, is left out.
+struct text_line {
+    std::vector<std::string> words;
+    turn orientation;
+};
+
+std::vector<text_line> lines_of(const shown_page& side);
 
 // The page numbers on the halves of every side in turn, left before right as
 // seen, 0 for a blank half.

@@ -66,13 +66,13 @@ const cases = [
     document: "Übersicht.pdf",
     make: made(7),
     options: ["-d", "-r", "-b", "Letter"],
-    first_sheet: "außen links 6, rechts 3; innen links 4, rechts 5, um 180 Grad gedreht",
+    first_sheet: "außen links leer, rechts 1; innen links 2, rechts 7, um 180 Grad gedreht",
   },
   {
     document: "eine Seite.pdf",
     make: made(1),
     options: ["-w", "-r"],
-    first_sheet: "außen links 4 (leer), rechts 1; innen links 2 (leer), rechts 3 (leer), um 180 Grad gedreht",
+    first_sheet: "außen links leer, rechts 1; innen links leer, rechts leer, um 180 Grad gedreht",
   },
   { document: "repariert.pdf", make: repaired(6), options: [] },
 ];
