@@ -1,13 +1,12 @@
 #include "bogenlauf-pdf/pdf_command_line.hpp"
 
-#include <cstdint>
 #include <string_view>
+#include <utility>
 #include <variant>
 
 #include "bogenlauf-pdf/failure.hpp"
 #include "bogenlauf-pdf/output_files.hpp"
-#include "booklet/booklet.hpp"
-#include "imposer/page_selection.hpp"
+#include "imposer/option_values.hpp"
 #include "imposer/user_text.hpp"
 
 namespace bogenlauf::pdf {
@@ -131,11 +130,12 @@ struct option_reader {
             return;
         }
         if (name == "--bogen-je-lage") {
-            take_sheets_per_signature(name, long_option_value(name, argument));
+            read.settings.sheets_per_signature =
+                taken(imposer::read_sheets_per_signature(name, long_option_value(name, argument)));
         } else if (name == "--versatz") {
-            take_creep(long_option_value(name, argument));
+            read.settings.creep = taken(imposer::read_creep(long_option_value(name, argument)));
         } else if (name == "--seiten") {
-            take_page_selection(long_option_value(name, argument));
+            read.settings.pages = taken(imposer::read_page_list(long_option_value(name, argument)));
         } else {
             fail_on_command_line("unbekannte Option \"" + imposer::user_text::name(argument) + "\"");
         }
@@ -186,7 +186,8 @@ struct option_reader {
                 take_output_prefix(option_value(letter, letters.substr(at + 1)));
                 return;
             case 'l':
-                take_sheets_per_signature("-l", option_value(letter, letters.substr(at + 1)));
+                read.settings.sheets_per_signature =
+                    taken(imposer::read_sheets_per_signature("-l", option_value(letter, letters.substr(at + 1))));
                 return;
             default:
                 fail_on_command_line("unbekannte Option \"-" + imposer::user_text::name(std::string_view(&letters[at], 1)) + "\"");
@@ -216,60 +217,14 @@ struct option_reader {
         read.settings.sheet = *format;
     }
 
-    void take_sheets_per_signature(std::string_view option, std::string_view value)
+    // The value an option's reader gives, or else its line as a wrong command line.
+    template <typename value>
+    static value taken(imposer::option_value<value> read_value)
     {
-        constexpr std::int32_t most = largest_page_count / 4;
-        std::int64_t sheets = value.empty() ? -1 : 0;
-        for (const char digit : value) {
-            if (digit < '0' || digit > '9' || sheets > most) {
-                sheets = -1;
-                break;
-            }
-            sheets = 10 * sheets + (digit - '0');
+        if (const auto* refused = std::get_if<imposer::user_text>(&read_value)) {
+            fail_on_command_line(*refused);
         }
-        if (sheets < 1 || sheets > most) {
-            fail_on_command_line("Option " + imposer::user_text::name(option) +
-                                 " braucht eine Zahl von Bogen ab 1, nicht \"" + imposer::user_text::name(value) +
-                                 "\"");
-        }
-        read.settings.sheets_per_signature = static_cast<std::int32_t>(sheets);
-    }
-
-    // Millimetres with a decimal point or comma: "1.5", "1,5".
-    void take_creep(std::string_view value)
-    {
-        const std::size_t point = value.find_first_of(".,");
-        const std::string_view whole = value.substr(0, point);
-        const std::string_view decimals = point == std::string_view::npos ? "" : value.substr(point + 1);
-        const auto digits_only = [](std::string_view digits) {
-            return digits.find_first_not_of("0123456789") == std::string_view::npos;
-        };
-        double millimetres = 0;
-        for (const char digit : whole) {
-            millimetres = 10 * millimetres + (digit - '0');
-        }
-        double place = 1;
-        for (const char digit : decimals) {
-            place /= 10;
-            millimetres += place * (digit - '0');
-        }
-        const bool well_formed = !whole.empty() && digits_only(whole) && digits_only(decimals) &&
-                                 (point == std::string_view::npos || !decimals.empty());
-        if (!well_formed || millimetres > imposer::largest_creep) {
-            fail_on_command_line("Option --versatz braucht Millimeter von 0 bis 10, nicht \"" +
-                                 imposer::user_text::name(value) + "\"");
-        }
-        read.settings.creep = millimetres;
-    }
-
-    void take_page_selection(std::string_view list)
-    {
-        std::variant<imposer::page_selection, imposer::user_text> selection = imposer::read_page_selection(list);
-        if (const auto* wrong = std::get_if<imposer::user_text>(&selection)) {
-            fail_on_command_line("Option --seiten: falsche Seitenliste \"" + imposer::user_text::name(list) +
-                                 "\": " + *wrong);
-        }
-        read.settings.pages = std::get<imposer::page_selection>(std::move(selection));
+        return std::get<value>(std::move(read_value));
     }
 
     void take_output_prefix(std::string_view prefix)

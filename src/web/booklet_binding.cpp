@@ -13,12 +13,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
 #include "imposer/booklet_maker.hpp"
 #include "imposer/sheet_sides.hpp"
 #include "imposer/imposing_settings.hpp"
+#include "imposer/option_values.hpp"
 #include "imposer/sheet_format.hpp"
 #include "imposer/user_text.hpp"
 
@@ -34,21 +36,43 @@ constexpr spelling page_spelling = spelling::umlauts;
 // The sheets the picture on the page shows.
 constexpr std::size_t pictured_sheets = 3;
 
+// What a row says of a value: nothing when it has taken it into the
+// settings, else the line that refuses it.
+using refusal = std::optional<user_text>;
+
 // A setting of the page's option table: its name and how its value, as the
 // page's form gives it, changes the settings. A new option of the core is a
 // new row here and in the page's table.
 struct setting_row {
     std::string_view name;
-    bool (*take)(imposing_settings& settings, std::string_view value);
+    refusal (*take)(imposing_settings& settings, std::string_view value);
 };
 
-bool take_switch(bool& setting, std::string_view value)
+// A value that the form never gives, as "2" for a switch.
+user_text unknown_value(std::string_view value)
+{
+    return "unbekannter Wert \"" + user_text::name(value) + "\"";
+}
+
+refusal take_switch(bool& setting, std::string_view value)
 {
     if (value != "0" && value != "1") {
-        return false;
+        return unknown_value(value);
     }
     setting = value == "1";
-    return true;
+    return std::nullopt;
+}
+
+// An option's value as the core reads it for both front ends, so that the
+// page refuses what the command line refuses, in its words.
+template <typename value>
+refusal take_option_value(value& setting, option_value<value> read)
+{
+    if (const auto* refused = std::get_if<user_text>(&read)) {
+        return *refused;
+    }
+    setting = std::get<value>(std::move(read));
+    return std::nullopt;
 }
 
 constexpr std::array setting_rows = {
@@ -61,17 +85,37 @@ constexpr std::array setting_rows = {
     setting_row{"second_sides_turned", [](imposing_settings& settings, std::string_view value) {
                     return take_switch(settings.second_sides_turned, value);
                 }},
-    setting_row{"sheet", [](imposing_settings& settings, std::string_view value) {
+    setting_row{"printed_side_up", [](imposing_settings& settings, std::string_view value) {
+                    return take_switch(settings.printed_side_up, value);
+                }},
+    // The page's field stands for -l, the option its line names.
+    setting_row{"sheets_per_signature", [](imposing_settings& settings, std::string_view value) {
+                    return take_option_value(settings.sheets_per_signature, read_sheets_per_signature("-l", value));
+                }},
+    setting_row{"back_cover_last", [](imposing_settings& settings, std::string_view value) {
+                    return take_switch(settings.back_cover_last, value);
+                }},
+    setting_row{"right_to_left", [](imposing_settings& settings, std::string_view value) {
+                    return take_switch(settings.right_to_left, value);
+                }},
+    setting_row{"creep", [](imposing_settings& settings, std::string_view value) {
+                    return take_option_value(settings.creep, read_creep(value));
+                }},
+    setting_row{"pages", [](imposing_settings& settings, std::string_view value) {
+                    return take_option_value(settings.pages, read_page_list(value));
+                }},
+    setting_row{"sheet", [](imposing_settings& settings, std::string_view value) -> refusal {
                     const std::optional<sheet_format> format = find_sheet_format(value);
-                    if (format) {
-                        settings.sheet = *format;
+                    if (!format) {
+                        return unknown_value(value);
                     }
-                    return format.has_value();
+                    settings.sheet = *format;
+                    return std::nullopt;
                 }},
 };
 
-// Reads "name=value" lines; the first line no row takes is returned.
-std::optional<std::string_view> read_settings(std::string_view lines, imposing_settings& settings)
+// Reads "name=value" lines into the settings, up to the first that is refused.
+refusal read_settings(std::string_view lines, imposing_settings& settings)
 {
     while (!lines.empty()) {
         const std::size_t end = std::min(lines.find('\n'), lines.size());
@@ -80,9 +124,11 @@ std::optional<std::string_view> read_settings(std::string_view lines, imposing_s
         const std::size_t equals = line.find('=');
         const auto* const row = std::find_if(setting_rows.begin(), setting_rows.end(),
                                       [&](const setting_row& candidate) { return candidate.name == line.substr(0, equals); });
-        if (equals == std::string_view::npos || row == setting_rows.end() ||
-            !row->take(settings, line.substr(equals + 1))) {
-            return line;
+        if (equals == std::string_view::npos || row == setting_rows.end()) {
+            return "unbekannte Einstellung \"" + user_text::name(line) + "\"";
+        }
+        if (refusal refused = row->take(settings, line.substr(equals + 1))) {
+            return refused;
         }
     }
     return std::nullopt;
@@ -256,22 +302,39 @@ const imposed_file* file_at(int index)
 EM_JS(void, report_progress, (double share_done), { Module["reportProgress"](share_done); });
 // clang-format on
 
-std::string impose(const char* document_name, const unsigned char* bytes, std::size_t size, const char* setting_lines)
+// Runs `make` with the settings read over the defaults; the files it makes
+// are kept for the worker, those of a failed run forgotten.
+template <typename Make>
+std::string run(std::string_view setting_lines, std::string output_prefix, Make make)
 {
     imposing_settings settings;
-    settings.output_prefix = default_output_prefix(document_name);
-    if (const std::optional<std::string_view> refused = read_settings(setting_lines, settings)) {
-        return describe_failure("unbekannte Einstellung \"" + user_text::name(*refused) + "\"");
+    settings.output_prefix = std::move(output_prefix);
+    if (const refusal refused = read_settings(setting_lines, settings)) {
+        return describe_failure(*refused);
     }
     kept().files = std::make_unique<memory_sink>();
-    const std::string_view document(reinterpret_cast<const char*>(bytes), size);
-    const imposing_result result =
-        make_booklet(document_name, document, settings, *kept().files, [](double share) { report_progress(share); });
+    const imposing_result result = make(settings, *kept().files);
     if (const auto* failed = std::get_if<imposing_failure>(&result)) {
         kept().files = std::make_unique<memory_sink>();
         return describe_failure(failed->message);
     }
     return describe_booklet(std::get<imposed_booklet>(result), *kept().files);
+}
+
+std::string impose(const char* document_name, const unsigned char* bytes, std::size_t size, const char* setting_lines)
+{
+    const std::string_view document(reinterpret_cast<const char*>(bytes), size);
+    return run(setting_lines, default_output_prefix(document_name),
+               [&](const imposing_settings& read, memory_sink& files) {
+                   return make_booklet(document_name, document, read, files,
+                                       [](double share) { report_progress(share); });
+               });
+}
+
+std::string print_test(const char* setting_lines)
+{
+    return run(setting_lines, test_print_prefix,
+               [](const imposing_settings& read, memory_sink& files) { return make_test_print(read, files); });
 }
 
 } // namespace
@@ -285,6 +348,14 @@ EMSCRIPTEN_KEEPALIVE const char* bogenlauf_impose(const char* document_name, con
                                                   std::size_t size, const char* setting_lines)
 {
     kept().description = impose(document_name, bytes, size, setting_lines);
+    return kept().description.c_str();
+}
+
+// The test print instead, without a document, under the command line's
+// names for it; as bogenlauf_impose otherwise.
+EMSCRIPTEN_KEEPALIVE const char* bogenlauf_test_print(const char* setting_lines)
+{
+    kept().description = print_test(setting_lines);
     return kept().description.c_str();
 }
 

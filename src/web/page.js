@@ -2,8 +2,9 @@
 // the chosen settings to the imposer's worker, shows the progress, then the
 // summary and the printing steps as the command line writes them, the files
 // to download under the command line's names and a picture of the first
-// sheets; or the command line's failure line.
-import { build_settings_form, chosen_settings, fill_lists } from "./settings_form.js";
+// sheets; or the command line's failure line. The test print is made the
+// same way, without a document.
+import { build_settings_form, chosen_settings, complete_form } from "./settings_form.js";
 import { sheet_picture } from "./sheet_picture.js";
 
 const by_id = (id) => document.getElementById(id);
@@ -15,10 +16,20 @@ const status_text = by_id("status-text");
 const progress = by_id("progress");
 const failure = by_id("failure");
 const booklet = by_id("booklet");
+const booklet_heading = by_id("booklet-heading");
+const first_sheets = by_id("first-sheets");
 
 const worker = new Worker("worker.js", { type: "module" });
 let chosen_document = null;
+// The booklet or the test print, whichever was asked for last, and the
+// settings it was asked for with: a change of them makes it again. A field
+// that loses the focus reports a change even when its value is the one the
+// run already had, as when a download is clicked after typing a value and
+// then choosing the document.
+let asked_for = null;
+let asked_with = "";
 let current_run = 0;
+let running_text = "";
 let download_addresses = [];
 
 // The text is replaced only when it changes: a screen reader announces each
@@ -58,13 +69,16 @@ function download_link(file) {
 }
 
 // The status region is busy from the start of a run to its end, and names
-// the run's document; each run is a measure "Heft" in the browser's
-// performance timeline.
-function begin_run(name) {
+// what the run makes, the document or the test print; each run is a measure
+// "Heft" in the browser's performance timeline.
+function begin_run(name, heading, text) {
   performance.mark("Heft-Beginn");
-  status.dataset.document = name;
+  forget_booklet();
+  booklet_heading.textContent = heading;
+  running_text = text;
+  status.dataset.run = name;
   status.setAttribute("aria-busy", "true");
-  show_status(`${name}: das Heft wird erzeugt …`, 0);
+  show_status(text, 0);
 }
 
 function end_run(text) {
@@ -86,20 +100,37 @@ function show_booklet(description, files) {
   by_id("downloads").replaceChildren(...files.map(download_link));
   by_id("steps").textContent = description.steps;
   by_id("picture").replaceChildren(sheet_picture(description));
+  first_sheets.hidden = description.sheets.length === 0;
   booklet.hidden = false;
   end_run(files.length === 1 ? "Fertig: eine Datei zum Herunterladen." : `Fertig: ${files.length} Dateien zum Herunterladen.`);
 }
 
+function ask_for(making) {
+  asked_for = making;
+  asked_with = chosen_settings(options);
+  return asked_with;
+}
+
 async function impose() {
-  if (chosen_document === null) {
-    return;
-  }
+  const settings = ask_for(impose);
   const run = ++current_run;
-  forget_booklet();
-  begin_run(chosen_document.name);
+  begin_run(chosen_document.name, "Ihr Heft", `${chosen_document.name}: das Heft wird erzeugt …`);
   const bytes = await chosen_document.arrayBuffer();
   if (run === current_run) {
-    worker.postMessage({ run, name: chosen_document.name, bytes, settings: chosen_settings(options) }, [bytes]);
+    worker.postMessage({ run, name: chosen_document.name, bytes, settings }, [bytes]);
+  }
+}
+
+function make_test_print() {
+  const settings = ask_for(make_test_print);
+  const run = ++current_run;
+  begin_run("Testdruck", "Ihr Testdruck", "Der Testdruck wird erzeugt …");
+  worker.postMessage({ run, settings });
+}
+
+function settings_changed() {
+  if (asked_for !== null && chosen_settings(options) !== asked_with) {
+    asked_for();
   }
 }
 
@@ -112,7 +143,7 @@ function take_document(file) {
 
 worker.onmessage = ({ data }) => {
   if (data.ready) {
-    fill_lists(options, { sheet_formats: data.sheet_formats });
+    complete_form(options, { sheet_formats: data.sheet_formats });
     file_input.disabled = false;
     show_status("Bereit: bitte eine PDF-Datei wählen.");
   } else if (data.unavailable !== undefined) {
@@ -120,7 +151,7 @@ worker.onmessage = ({ data }) => {
   } else if (data.run !== current_run) {
     // A run whose document or settings have changed since.
   } else if (data.progress !== undefined) {
-    show_status(`${chosen_document.name}: das Heft wird erzeugt …`, data.progress);
+    show_status(running_text, data.progress);
   } else if (data.description.failure !== undefined) {
     show_failure(data.description.failure);
   } else {
@@ -128,7 +159,7 @@ worker.onmessage = ({ data }) => {
   }
 };
 
-build_settings_form(options, impose);
+build_settings_form(options, settings_changed, { test_print: make_test_print });
 file_input.addEventListener("change", () => take_document(file_input.files[0]));
 drop_zone.addEventListener("dragover", (event) => {
   event.preventDefault();

@@ -1,7 +1,9 @@
 // The imposer's thread: loads the WebAssembly module at once, so that the
 // page needs nothing more from its server once it is loaded, and imposes one
-// document per message, reporting progress on the way.
+// document per message, reporting progress on the way, or makes the test
+// print when the message has no document.
 //   in:  { run, name, bytes (ArrayBuffer), settings ("name=value" lines) }
+//        or { run, settings }
 //   out: { ready, sheet_formats } once, or { unavailable } if the module
 //        cannot be loaded; per run { run, progress } and then
 //        { run, description, files: [{ name, bytes }] }
@@ -40,9 +42,24 @@ function text_in(module, text) {
   return copy_in(module, terminated);
 }
 
-function impose(module, { run, name, bytes, settings }) {
+// Copies the message's inputs into the module's memory, where the caller
+// frees them, and calls the binding: for the test print when there is no
+// document. Returns the description's address.
+function call_binding(module, { name, bytes, settings }, pointers) {
+  const copied = (pointer) => {
+    pointers.push(pointer);
+    return pointer;
+  };
+  if (bytes === undefined) {
+    return module._bogenlauf_test_print(copied(text_in(module, settings)));
+  }
   const document = new Uint8Array(bytes);
-  const pointers = [text_in(module, name), copy_in(module, document), text_in(module, settings)];
+  return module._bogenlauf_impose(copied(text_in(module, name)), copied(copy_in(module, document)), document.length, copied(text_in(module, settings)));
+}
+
+function run_in(module, message) {
+  const { run } = message;
+  const pointers = [];
   try {
     // The bar moves in whole percents: a message for each of the imposer's
     // hundreds of steps would keep the page busy drawing.
@@ -54,8 +71,7 @@ function impose(module, { run, name, bytes, settings }) {
         postMessage({ run, progress: percent / 100 });
       }
     };
-    const t0 = performance.now(); const raw = module._bogenlauf_impose(pointers[0], pointers[1], document.length, pointers[2]); console.log("impose ms", performance.now() - t0);
-    const description = JSON.parse(module.UTF8ToString(raw));
+    const description = JSON.parse(module.UTF8ToString(call_binding(module, message, pointers)));
     const files = (description.files ?? []).map((file_name, index) => {
       const start = module._bogenlauf_file_bytes(index);
       return { name: file_name, bytes: module.HEAPU8.slice(start, start + module._bogenlauf_file_size(index)).buffer };
@@ -71,7 +87,7 @@ function impose(module, { run, name, bytes, settings }) {
 onmessage = async (message) => {
   const module = await imposer;
   try {
-    impose(module, message.data);
+    run_in(module, message.data);
   } catch {
     // The module may be left in any state (an abort on exhausted memory
     // ends it for good): the next run gets a fresh one.

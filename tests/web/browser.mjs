@@ -107,20 +107,16 @@ export async function wait_until_ready(page) {
   await page.waitForFunction(() => !document.getElementById("document").disabled, { timeout: 60000 });
 }
 
-// Chooses the document in the page's file input, and waits for the run to
-// end: its booklet or its failure line.
-export async function impose_in_page(page, document_path) {
-  const name = path.basename(document_path);
-  // Whatever run came before, the one waited for is this document's; and
-  // the same file chosen again is a change only after the input is emptied.
-  await page.$eval("#status", (status) => delete status.dataset.document);
-  await page.$eval("#document", (input) => (input.value = ""));
-  const input = await page.$("#document");
-  await input.uploadFile(document_path);
+// Waits for the run that `start` begins, named `name` in the status region,
+// to end, and returns what it shows: its booklet or its failure line.
+async function shown_after(page, name, start) {
+  // Whatever run came before, the one waited for is this one.
+  await page.$eval("#status", (status) => delete status.dataset.run);
+  await start();
   await page.waitForFunction(
     (wanted) => {
       const status = document.getElementById("status");
-      return status.getAttribute("aria-busy") === "false" && status.dataset.document === wanted;
+      return status.getAttribute("aria-busy") === "false" && status.dataset.run === wanted;
     },
     { timeout: 120000, polling: "mutation" },
     name
@@ -136,6 +132,22 @@ export async function impose_in_page(page, document_path) {
       picture: document.querySelector("#picture title")?.textContent ?? "",
     };
   });
+}
+
+// Chooses the document in the page's file input, and waits for the run to
+// end.
+export async function impose_in_page(page, document_path) {
+  return shown_after(page, path.basename(document_path), async () => {
+    // The same file chosen again is a change only after the input is emptied.
+    await page.$eval("#document", (input) => (input.value = ""));
+    const input = await page.$("#document");
+    await input.uploadFile(document_path);
+  });
+}
+
+// Presses the test print's button, and waits for the run to end.
+export async function test_print_in_page(page) {
+  return shown_after(page, "Testdruck", () => page.click('#options [data-option="--testdruck"]'));
 }
 
 // Clicks each download link and waits until the browser has saved them all

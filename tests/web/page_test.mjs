@@ -51,16 +51,29 @@ const repaired = (pages) => async (file) => {
 };
 
 // Failures come first and between the others, so that each shows the page
-// usable again right after it. Where `first_sheet` is given, the picture
-// must describe the first sheet so (the sides of bogenlauf's tables).
+// usable again right after it; values the command line refuses are among
+// them. Where `first_sheet` is given, the picture must describe the first
+// sheet so (the sides of bogenlauf's tables). The test print has no
+// document: the page makes it with its button.
 const cases = [
   { document: "kaputt.pdf", make: bytes("%PDF-1.4\n1 0 obj\n<< /Type /Catalog\n"), options: [] },
   { document: "bericht.pdf", make: made(10), options: [], first_sheet: "außen links 8, rechts 5; innen links 6, rechts 7" },
   { document: "geheim.pdf", make: made(5, "--password", "geheim"), options: [] },
   { document: "oben.pdf", make: made(12), options: ["-w"], first_sheet: "außen links 12, rechts 1; innen links 2, rechts 11" },
+  { document: "keine Lage.pdf", make: made(4), options: ["-l", "0"] },
+  { options: ["--testdruck"] },
   { document: "notiz.txt", make: bytes("Das ist keine PDF-Datei.\n"), options: ["-d"] },
   { document: "duplex.pdf", make: made(12), options: ["-d"] },
+  { document: "zu weit.pdf", make: made(4), options: ["--versatz", "99"] },
+  { document: "hinten.pdf", make: made(10), options: ["--bedruckt-oben", "-d"] },
   { document: "lange Kante.pdf", make: made(9), options: ["-r"] },
+  { document: "rückwärts.pdf", make: made(6), options: ["--seiten", "5-2"] },
+  { options: ["--testdruck", "-d"] },
+  { document: "Lagen.pdf", make: made(20), options: ["-l", "2"] },
+  { document: "kurz.pdf", make: made(3), options: ["--seiten", "2-7"] },
+  { document: "von rechts.pdf", make: made(9), options: ["--rueckseite", "--rechts-nach-links"] },
+  { document: "dick.pdf", make: made(16), options: ["--versatz", "1,5"] },
+  { document: "Auszug.pdf", make: made(10), options: ["--seiten", "2-5,z"] },
   { document: "gross.PDF", make: made(8), options: ["-b", "A3"] },
   {
     document: "Übersicht.pdf",
@@ -93,7 +106,7 @@ after(async () => {
 });
 
 function run_command_line(folder, options, document) {
-  const run = spawnSync(program, [...options, document], { cwd: folder, encoding: "utf8", env: { ...process.env, LC_ALL: "C.UTF-8" } });
+  const run = spawnSync(program, document ? [...options, document] : options, { cwd: folder, encoding: "utf8", env: { ...process.env, LC_ALL: "C.UTF-8" } });
   return { status: run.status, out: run.stdout, err: run.stderr };
 }
 
@@ -103,47 +116,57 @@ async function files_in(folder, leaving_out = null) {
 }
 
 // Sets the page's controls as the command-line options say, each through
-// its control as a user would, everything else to its default.
+// its control as a user would, everything else to its default: a switch or
+// a choice is clicked, a list chosen from, a value typed. Options with a
+// value have it as the next argument.
 async function choose_options(page, options) {
   const wanted = await page.evaluate((given) => {
     const state = {};
-    for (const control of document.querySelectorAll("#options [data-option]")) {
-      state[control.id] = control.tagName === "SELECT" ? control.options[0].value : control.type === "radio" ? control.dataset.option === "" : false;
+    const clicked = (control) => control.type === "checkbox" || control.type === "radio";
+    for (const control of document.querySelectorAll("#options input[data-option], #options select[data-option]")) {
+      state[control.id] = control.tagName === "SELECT" ? control.options[0].value : clicked(control) ? control.type === "radio" && control.dataset.option === "" : "";
     }
     for (let at = 0; at < given.length; ++at) {
       const control = document.querySelector(`#options [data-option="${given[at]}"]`);
-      state[control.id] = control.tagName === "SELECT" ? given[++at] : true;
+      state[control.id] = clicked(control) ? true : given[++at];
     }
     return state;
   }, options);
   for (const [id, value] of Object.entries(wanted)) {
     const selector = `#${id}`;
-    const current = await page.$eval(selector, (control) => (control.tagName === "SELECT" ? control.value : control.checked));
+    const { tag, current } = await page.$eval(selector, (control) => ({
+      tag: control.tagName,
+      current: control.type === "checkbox" || control.type === "radio" ? control.checked : control.value,
+    }));
     if (current === value) {
       continue;
     }
-    if (typeof value === "string") {
+    if (typeof value === "boolean") {
+      await page.click(selector);
+    } else if (tag === "SELECT") {
       await page.select(selector, value);
     } else {
-      await page.click(selector);
+      await page.$eval(selector, (control) => (control.value = ""));
+      await page.type(selector, value);
     }
   }
 }
 
 for (const [index, c] of cases.entries()) {
-  test(`${c.document} ${c.options.join(" ")}`.trim(), async () => {
+  test(`${c.document ?? ""} ${c.options.join(" ")}`.trim(), async () => {
     const folder = path.join(work, `case-${index}`);
     const downloads = path.join(work, `downloads-${index}`);
     await mkdir(folder);
     await mkdir(downloads);
-    await c.make(path.join(folder, c.document));
+    await c.make?.(path.join(folder, c.document));
     const expected = run_command_line(folder, c.options, c.document);
-    assert.notEqual(expected.status, 1, expected.err);
 
-    await choose_options(session.page, c.options);
-    const shown = await browser.impose_in_page(session.page, path.join(folder, c.document));
+    const test_print = c.options.includes("--testdruck");
+    await choose_options(session.page, c.options.filter((option) => option !== "--testdruck"));
+    const shown = test_print ? await browser.test_print_in_page(session.page) : await browser.impose_in_page(session.page, path.join(folder, c.document));
     if (expected.status !== 0) {
-      assert.equal(shown.failure, expected.err.replace(/\n$/, ""));
+      // After a wrong command line, the usage follows the line.
+      assert.equal(shown.failure, expected.err.split("\n")[0]);
       assert.deepEqual(shown.files, []);
       return;
     }

@@ -1,0 +1,60 @@
+#include "imposer/option_values.hpp"
+
+#include "booklet/booklet.hpp"
+#include "imposer/imposing_settings.hpp"
+
+namespace bogenlauf::imposer {
+
+option_value<std::int32_t> read_sheets_per_signature(std::string_view option, std::string_view value)
+{
+    constexpr std::int32_t most = largest_page_count / 4;
+    std::int64_t sheets = value.empty() ? -1 : 0;
+    for (const char digit : value) {
+        if (digit < '0' || digit > '9' || sheets > most) {
+            sheets = -1;
+            break;
+        }
+        sheets = 10 * sheets + (digit - '0');
+    }
+    if (sheets < 1 || sheets > most) {
+        return "Option " + user_text::name(option) + " braucht eine Zahl von Bogen ab 1, nicht \"" +
+               user_text::name(value) + "\"";
+    }
+    return static_cast<std::int32_t>(sheets);
+}
+
+option_value<double> read_creep(std::string_view value)
+{
+    const std::size_t point = value.find_first_of(".,");
+    const std::string_view whole = value.substr(0, point);
+    const std::string_view decimals = point == std::string_view::npos ? "" : value.substr(point + 1);
+    const auto digits_only = [](std::string_view digits) {
+        return digits.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    double millimetres = 0;
+    for (const char digit : whole) {
+        millimetres = 10 * millimetres + (digit - '0');
+    }
+    double place = 1;
+    for (const char digit : decimals) {
+        place /= 10;
+        millimetres += place * (digit - '0');
+    }
+    const bool well_formed = !whole.empty() && digits_only(whole) && digits_only(decimals) &&
+                             (point == std::string_view::npos || !decimals.empty());
+    if (!well_formed || millimetres > largest_creep) {
+        return "Option --versatz braucht Millimeter von 0 bis 10, nicht \"" + user_text::name(value) + "\"";
+    }
+    return millimetres;
+}
+
+option_value<page_selection> read_page_list(std::string_view list)
+{
+    std::variant<page_selection, user_text> selection = read_page_selection(list);
+    if (const auto* wrong = std::get_if<user_text>(&selection)) {
+        return "Option --seiten: falsche Seitenliste \"" + user_text::name(list) + "\": " + *wrong;
+    }
+    return selection;
+}
+
+} // namespace bogenlauf::imposer

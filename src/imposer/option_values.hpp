@@ -1,0 +1,30 @@
+// The values of bogenlauf-pdf's options that take one, read as both front
+// ends read them: the command line from its arguments, the browser page from
+// its form. A value either refuses gets the same line on both.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <variant>
+
+#include "imposer/page_selection.hpp"
+#include "imposer/user_text.hpp"
+
+namespace bogenlauf::imposer {
+
+// The value read, or the line that refuses it (without the program's name).
+template <typename value>
+using option_value = std::variant<value, user_text>;
+
+// The N of "-l N" or "--bogen-je-lage=N", a whole number from 1; the line
+// that refuses it names the option as it was given.
+option_value<std::int32_t> read_sheets_per_signature(std::string_view option, std::string_view value);
+
+// The millimetres of "--versatz=MM", from 0 to largest_creep, with a decimal
+// point or comma: "1.5", "1,5".
+option_value<double> read_creep(std::string_view value);
+
+// The list of "--seiten=LISTE".
+option_value<page_selection> read_page_list(std::string_view list);
+
+} // namespace bogenlauf::imposer
