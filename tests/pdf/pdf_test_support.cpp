@@ -94,9 +94,10 @@ std::vector<std::string> scratch_folder::contents() const
 program_result run_bogenlauf_pdf(const std::vector<std::string>& arguments, std::uint64_t file_size_limit,
                                  bool bound_by_file_modes)
 {
-    return run_child(
-        {BOGENLAUF_PDF_PROGRAM, {"bogenlauf-pdf"}, stdout_target::captured, file_size_limit, bound_by_file_modes},
-        arguments);
+    child_process program = program_of_this_build(BOGENLAUF_PDF_PROGRAM, "bogenlauf-pdf");
+    program.file_size_limit = file_size_limit;
+    program.bound_by_file_modes = bound_by_file_modes;
+    return run_child(program, arguments);
 }
 
 bool has(const std::vector<std::string>& options, const std::string& option)
