@@ -262,16 +262,24 @@ bool runs_in_emulator()
     return program_command.size() > 1;
 }
 
+child_process program_of_this_build(const std::string& path, const std::string& name)
+{
+    if (!runs_in_emulator()) {
+        return {path, {name}};
+    }
+    // The emulator's words, then qemu-user's -0, which hands the program the
+    // name instead of its path, as a shell would.
+    child_process child{program_command.front(), {program_command.begin(), program_command.end() - 1}};
+    child.leading_words.insert(child.leading_words.end(), {"-0", name, path});
+    return child;
+}
+
 program_result run_program(const std::vector<std::string>& arguments, stdout_target target, bool without_name)
 {
-    child_process program{program_command[0], {}, target};
-    if (runs_in_emulator()) {
-        program.leading_words.assign(program_command.begin(), program_command.end());
-        // qemu-user hands the program this name instead of its path, as a
-        // shell would.
-        setenv("QEMU_ARGV0", "bogenlauf", 1);
-    } else if (!without_name) {
-        program.leading_words = {"bogenlauf"};
+    child_process program = program_of_this_build(program_command.back(), "bogenlauf");
+    program.target = target;
+    if (without_name && !runs_in_emulator()) {
+        program.leading_words.clear();
     }
     return run_child(program, arguments);
 }

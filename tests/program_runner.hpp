@@ -56,6 +56,10 @@ inline constexpr int status_file_modes_not_binding = 125;
 // is killed, which shows as signal SIGALRM.
 program_result run_child(const child_process& child, const std::vector<std::string>& arguments);
 
+// A program of this build at `path`, started under `name`: through the
+// emulator where it was built for another machine.
+child_process program_of_this_build(const std::string& path, const std::string& name);
+
 // Runs bogenlauf with `arguments` (argv[0] is "bogenlauf", or with
 // `without_name` an empty argument vector), through the emulator if there is
 // one.

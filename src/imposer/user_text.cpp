@@ -37,7 +37,7 @@ user_text user_text::name(std::string_view as_given)
 {
     std::string shown(as_given);
     for (char& character : shown) {
-        if ((character >= 0 && character < ' ') || character == '\x7f') {
+        if (static_cast<unsigned char>(character) < ' ' || character == '\x7f') {
             character = '?';
         }
     }

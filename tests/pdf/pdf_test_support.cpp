@@ -122,7 +122,7 @@ void write_file(const std::string& path, const std::string& bytes)
 
 child_process bogenlauf_pdf()
 {
-    return {BOGENLAUF_PDF_PROGRAM, {"bogenlauf-pdf"}};
+    return program_of_this_build(BOGENLAUF_PDF_PROGRAM, "bogenlauf-pdf");
 }
 
 program_result run_bogenlauf_pdf(const std::vector<std::string>& arguments, std::uint64_t file_size_limit,
