@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <memory>
 #include <variant>
 #include <vector>
 
@@ -76,6 +77,14 @@ void check_output_name(const std::string& name, const struct stat& document)
     }
 }
 
+// The program ends right after: taking the document apart would only cost
+// time. Kept reachable, it is no leak to memory checkers.
+void keep_to_the_end(const std::shared_ptr<const void>& document)
+{
+    static const auto* const kept = new std::shared_ptr<const void>(document);
+    static_cast<void>(kept);
+}
+
 } // namespace
 
 void make_booklet(const std::string& document, const imposer::imposing_settings& settings)
@@ -98,6 +107,7 @@ void make_booklet(const std::string& document, const imposer::imposing_settings&
             std::fprintf(stderr, "%s: %s\n", program_name, warning.spelled(terminal_spelling()).c_str()));
     }
     write_to_standard_output(booklet.printing_steps);
+    keep_to_the_end(booklet.document);
 }
 
 } // namespace bogenlauf::pdf

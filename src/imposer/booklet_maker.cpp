@@ -1,6 +1,7 @@
 #include "imposer/booklet_maker.hpp"
 
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 
 #include "booklet/booklet.hpp"
+#include "imposer/document_pages.hpp"
 #include "imposer/imposer.hpp"
 #include "imposer/printing_steps.hpp"
 
@@ -62,16 +64,26 @@ void read_document(QPDF& document, std::string_view name, std::string_view bytes
     }
 }
 
-std::vector<QPDFPageObjectHelper> pages_of(QPDF& document, std::string_view name)
+// What the PDF library throws on a damaged document, said as that; a
+// failure of the sink or of memory stays what it is.
+template <typename Reading>
+auto read_or_fail_as_damaged(std::string_view name, Reading reading)
 {
-    std::vector<QPDFPageObjectHelper> pages;
     try {
-        pages = QPDFPageDocumentHelper(document).getAllPages();
+        return reading();
+    } catch (const imposing_failure&) {
+        throw;
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const std::exception&) {
         fail_as_damaged(name);
     }
+}
+
+std::vector<QPDFPageObjectHelper> pages_of(QPDF& document, std::string_view name)
+{
+    std::vector<QPDFPageObjectHelper> pages =
+        read_or_fail_as_damaged(name, [&] { return QPDFPageDocumentHelper(document).getAllPages(); });
     if (pages.empty()) {
         fail_on_document(name, "die PDF-Datei hat keine Seiten");
     }
@@ -103,41 +115,43 @@ private:
     output_sink& sink_;
 };
 
+// The warning that the file was damaged and mended. Only what the booklet
+// is made of is read, so damage where nothing of it comes from goes
+// unmentioned: it changes nothing that is printed.
+void warn_if_repaired(QPDF& document, std::string_view name, std::vector<user_text>& warnings)
+{
+    if (document.anyWarnings()) {
+        warnings.insert(warnings.begin(), user_text::name(name) +
+                                              ": Warnung: die PDF-Datei ist beschädigt und wurde repariert; "
+                                              "bitte das Heft vor dem Drucken ansehen");
+    }
+}
+
 imposed_booklet impose(std::string_view document_name, std::string_view document_bytes,
                        const imposing_settings& settings, output_sink& outputs)
 {
     check_is_pdf(document_name, document_bytes);
-    QPDF document;
+    const auto read_into = std::make_shared<QPDF>();
+    QPDF& document = *read_into;
     read_document(document, document_name, document_bytes);
     std::vector<QPDFPageObjectHelper> pages = pages_of(document, document_name);
     const std::int32_t booklet_size = booklet_size_for(pages.size());
+    std::vector<user_text> warnings;
+    const document_to_impose read = read_or_fail_as_damaged(
+        document_name, [&] { return read_for_imposing(document, pages, document_name, warnings); });
 
     const std::vector<std::string> names = output_names(settings);
     const std::vector<std::vector<sheet_side>> sides = sides_of_each_output(booklet_size, settings);
     for (std::size_t output = 0; output < sides.size(); ++output) {
         outputs.begin_file(names[output]);
         sink_pipeline pipeline(outputs);
-        try {
-            write_sides(pages, sides[output], settings.sheet, pipeline);
-        } catch (const imposing_failure&) {
-            throw;
-        } catch (const std::bad_alloc&) {
-            throw;
-        } catch (const std::exception&) {
-            fail_as_damaged(document_name);
-        }
+        read_or_fail_as_damaged(document_name, [&] { write_sides(read, sides[output], settings.sheet, pipeline); });
         outputs.end_file();
     }
 
-    imposed_booklet booklet{printing_steps(document_name, settings, static_cast<std::int32_t>(pages.size()),
-                                           booklet_size, names),
-                            {}};
-    if (document.anyWarnings()) {
-        booklet.warnings.push_back(user_text::name(document_name) +
-                                   ": Warnung: die PDF-Datei ist beschädigt und wurde repariert; "
-                                   "bitte das Heft vor dem Drucken ansehen");
-    }
-    return booklet;
+    warn_if_repaired(document, document_name, warnings);
+    return {printing_steps(document_name, settings, static_cast<std::int32_t>(pages.size()), booklet_size, names),
+            warnings, read_into};
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // values. Files, temporary names and exit statuses belong to the front ends.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -57,6 +58,9 @@ private:
 struct imposed_booklet {
     user_text printing_steps;        // the summary and the steps, for the user
     std::vector<user_text> warnings; // lines about the document, each naming it
+    // The document as read. Taking it apart takes a while; a program that
+    // ends right after may keep it to the end instead.
+    std::shared_ptr<const void> document;
 };
 
 using imposing_result = std::variant<imposed_booklet, imposing_failure>;
