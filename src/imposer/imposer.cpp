@@ -19,9 +19,14 @@ namespace {
 using rectangle = QPDFObjectHandle::Rectangle;
 
 // An object of the document as part of the output: what it refers to is
-// copied once into each output, however many pages share it.
+// copied once into each output, however many pages share it. The page tree
+// stays out, as the library leaves it out of what it copies.
+// NOLINTNEXTLINE(misc-no-recursion): direct objects nest only as deep as the library parses them.
 QPDFObjectHandle copied(QPDF& output, QPDFObjectHandle object)
 {
+    if (object.isPageObject() || object.isPagesObject()) {
+        return QPDFObjectHandle::newNull();
+    }
     if (object.isIndirect()) {
         return output.copyForeignObject(object);
     }
@@ -101,7 +106,7 @@ private:
     {
         QPDFObjectHandle resources = page.resources;
         if (resources.isIndirect()) {
-            return output_.copyForeignObject(resources);
+            return copied(output_, resources);
         }
         if (!last_resources_.isInitialized() || !resources.isSameObjectAs(last_resources_)) {
             last_resources_ = resources;
