@@ -3,7 +3,8 @@
 //     groff's pages as a manual has them: a figure (an image drawn by a
 //     content stream of its own) on every 8th page, links to the next page
 //     and to the first on every page, a comment that is not printed on every
-//     20th, the document's title, written with object streams;
+//     20th, a named destination and an outline entry for every page, the
+//     document's title, written with object streams;
 //   bench_document spaces OUT.pdf MEGABYTES
 //     one page whose two content streams hold that many megabytes of
 //     spaces each, a line of text before the first and after the second.
@@ -14,6 +15,7 @@
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
@@ -86,14 +88,60 @@ void add_figure(QPDF& document, QPDFPageObjectHelper& page, int number)
     page.addPageContents(handle::newStream(&document, "q 240 0 0 160 180 120 cm /Fig Do Q\n"), false);
 }
 
-handle link(const handle& target, double bottom)
+std::string destination_name(std::size_t page)
+{
+    return "seite." + std::to_string(page + 1);
+}
+
+// Links go to named destinations, as those of TeX's hyperref do.
+handle link(std::size_t target, double bottom)
 {
     return dictionary({{"/Type", name("/Annot")},
                        {"/Subtype", name("/Link")},
                        {"/Rect", handle::newFromRectangle({60, bottom, 300, bottom + 14})},
                        {"/Border", handle::newArray({handle::newInteger(0), handle::newInteger(0),
                                                      handle::newInteger(0)})},
-                       {"/Dest", handle::newArray({target, name("/Fit")})}});
+                       {"/A", dictionary({{"/S", name("/GoTo")},
+                                          {"/D", handle::newString(destination_name(target))}})}});
+}
+
+// A destination for every page, in a name tree of a hundred names a leaf.
+handle named_destinations(QPDF& document, std::vector<QPDFPageObjectHelper>& pages)
+{
+    handle leaves = handle::newArray();
+    for (std::size_t first = 0; first < pages.size(); first += 100) {
+        const std::size_t end = std::min(pages.size(), first + 100);
+        handle names = handle::newArray();
+        for (std::size_t at = first; at < end; ++at) {
+            names.appendItem(handle::newString(destination_name(at)));
+            names.appendItem(handle::newArray({pages[at].getObjectHandle(), name("/Fit")}));
+        }
+        const handle limits = handle::newArray(
+            {handle::newString(destination_name(first)), handle::newString(destination_name(end - 1))});
+        leaves.appendItem(document.makeIndirectObject(dictionary({{"/Names", names}, {"/Limits", limits}})));
+    }
+    return dictionary({{"/Dests", document.makeIndirectObject(dictionary({{"/Kids", leaves}}))}});
+}
+
+// An outline with an entry for every page.
+handle outline(QPDF& document, std::vector<QPDFPageObjectHelper>& pages)
+{
+    handle root = document.makeIndirectObject(dictionary({{"/Type", name("/Outlines")}}));
+    std::vector<handle> entries;
+    for (std::size_t at = 0; at < pages.size(); ++at) {
+        entries.push_back(document.makeIndirectObject(
+            dictionary({{"/Title", handle::newUnicodeString("Abschnitt " + std::to_string(at + 1))},
+                        {"/Parent", root},
+                        {"/Dest", handle::newString(destination_name(at))}})));
+    }
+    for (std::size_t at = 0; at + 1 < entries.size(); ++at) {
+        entries[at].replaceKey("/Next", entries[at + 1]);
+        entries[at + 1].replaceKey("/Prev", entries[at]);
+    }
+    root.replaceKey("/First", entries.front());
+    root.replaceKey("/Last", entries.back());
+    root.replaceKey("/Count", handle::newInteger(static_cast<long long>(entries.size())));
+    return root;
 }
 
 // A comment with its appearance but without the print flag: a viewer shows
@@ -134,15 +182,18 @@ void make_manual(const char* pages_path, const char* path)
             add_figure(document, pages[at], number);
         }
         handle annotations = handle::newArray();
-        annotations.appendItem(document.makeIndirectObject(link(pages.front().getObjectHandle(), 40)));
+        annotations.appendItem(document.makeIndirectObject(link(0, 40)));
         if (at + 1 < pages.size()) {
-            annotations.appendItem(document.makeIndirectObject(link(pages[at + 1].getObjectHandle(), 20)));
+            annotations.appendItem(document.makeIndirectObject(link(at + 1, 20)));
         }
         if (number % comment_every == 0) {
             annotations.appendItem(document.makeIndirectObject(comment(document, font)));
         }
         pages[at].getObjectHandle().replaceKey("/Annots", annotations);
     }
+    document.getRoot().replaceKey("/Names", named_destinations(document, pages));
+    document.getRoot().replaceKey("/Outlines", outline(document, pages));
+    document.getRoot().replaceKey("/PageMode", name("/UseOutlines"));
     document.getTrailer().getKey("/Info").replaceKey("/Title", handle::newUnicodeString("Handbuch"));
     write(document, path, true);
 }

@@ -115,9 +115,11 @@ private:
     output_sink& sink_;
 };
 
-// The warning that the file was damaged and mended. Only what the booklet
-// is made of is read, so damage where nothing of it comes from goes
-// unmentioned: it changes nothing that is printed.
+// The warning that the file was damaged and mended where the booklet was
+// read from. Damage where nothing of the booklet comes from changes
+// nothing that is printed; the library does not read it and it goes
+// unmentioned, unless drawing annotations into their pages adds objects to
+// the document, which makes the library read all of them.
 void warn_if_repaired(QPDF& document, std::string_view name, std::vector<user_text>& warnings)
 {
     if (document.anyWarnings()) {
