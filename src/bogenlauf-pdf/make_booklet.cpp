@@ -1,6 +1,7 @@
 #include "bogenlauf-pdf/make_booklet.hpp"
 
 #include <cstdio>
+#include <memory>
 #include <variant>
 
 #include "bogenlauf-pdf/failure.hpp"
@@ -48,6 +49,14 @@ void check_output_name(const std::string& name, const platform::file_status* doc
     }
 }
 
+// The program ends right after: taking the document apart would only cost
+// time. Kept reachable, it is no leak to memory checkers.
+void keep_to_the_end(const std::shared_ptr<const void>& document)
+{
+    static const auto* const kept = new std::shared_ptr<const void>(document);
+    static_cast<void>(kept);
+}
+
 void write_warnings(const std::vector<imposer::user_text>& warnings)
 {
     for (const imposer::user_text& warning : warnings) {
@@ -70,6 +79,7 @@ void deliver(const imposer::imposing_result& result, pending_outputs& outputs)
     // go out first, and when they cannot, no file is put in place.
     write_to_standard_output(booklet.printing_steps);
     outputs.put_in_place();
+    keep_to_the_end(booklet.document);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "imposer/booklet_maker.hpp"
 
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 
 #include "booklet/booklet.hpp"
+#include "imposer/document_pages.hpp"
 #include "imposer/imposer.hpp"
 #include "imposer/page_selection.hpp"
 #include "imposer/printing_steps.hpp"
@@ -81,16 +83,26 @@ void read_document(QPDF& document, std::string_view name, std::string_view bytes
     }
 }
 
-std::vector<QPDFPageObjectHelper> pages_of(QPDF& document, std::string_view name)
+// What the PDF library throws on a damaged document, said as that; a
+// failure of the sink or of memory stays what it is.
+template <typename Reading>
+auto read_or_fail_as_damaged(std::string_view name, Reading reading)
 {
-    std::vector<QPDFPageObjectHelper> pages;
     try {
-        pages = QPDFPageDocumentHelper(document).getAllPages();
+        return reading();
+    } catch (const imposing_failure&) {
+        throw;
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const std::exception&) {
         fail_as_damaged(name);
     }
+}
+
+std::vector<QPDFPageObjectHelper> pages_of(QPDF& document, std::string_view name)
+{
+    std::vector<QPDFPageObjectHelper> pages =
+        read_or_fail_as_damaged(name, [&] { return QPDFPageDocumentHelper(document).getAllPages(); });
     if (pages.empty()) {
         fail_on_document(name, "die PDF-Datei hat keine Seiten");
     }
@@ -164,44 +176,50 @@ void write_outputs(const std::vector<std::string>& names, output_sink& outputs, 
     }
 }
 
+// The warning that the file was damaged and mended where the booklet was
+// read from. Damage where nothing of the booklet comes from changes
+// nothing that is printed; the library does not read it and it goes
+// unmentioned, unless drawing annotations into their pages adds objects to
+// the document, which makes the library read all of them.
+void warn_if_repaired(QPDF& document, std::string_view name, std::vector<user_text>& warnings)
+{
+    if (document.anyWarnings()) {
+        warnings.insert(warnings.begin(), user_text::name(name) +
+                                              ": Warnung: die PDF-Datei ist beschädigt und wurde repariert; "
+                                              "bitte das Heft vor dem Drucken ansehen");
+    }
+}
+
 imposed_booklet impose(std::string_view document_name, std::string_view document_bytes,
                        const imposing_settings& settings, output_sink& outputs, const progress_report& progress)
 {
     check_is_pdf(document_name, document_bytes);
-    QPDF document;
+    const auto read_into = std::make_shared<QPDF>();
+    QPDF& document = *read_into;
     read_document(document, document_name, document_bytes);
     std::vector<QPDFPageObjectHelper> pages = pages_of(document, document_name);
     const std::int32_t page_count = page_count_of(pages);
     const std::vector<std::int32_t> selected = selected_pages(settings.pages, page_count, document_name);
     const std::vector<std::int32_t> in_booklet = booklet_pages(selected, settings.back_cover_last);
+    std::vector<user_text> warnings = protection_notes(document, document_name);
+    const document_to_impose read = read_or_fail_as_damaged(
+        document_name, [&] { return read_for_imposing(document, pages, document_name, warnings); });
 
     const std::vector<std::string> names = output_names(settings);
     const std::vector<std::vector<sheet_side>> sides = sides_of_each_output(in_booklet, settings);
     placement_summary placement;
     write_outputs(names, outputs, [&](std::size_t output, Pipeline& pipeline) {
-        try {
-            placement += write_sides(pages, sides[output], settings.sheet, pipeline,
+        read_or_fail_as_damaged(document_name, [&] {
+            placement += write_sides(read, sides[output], settings.sheet, pipeline,
                                      progress_of_file(progress, output, sides.size()));
-        } catch (const imposing_failure&) {
-            throw;
-        } catch (const std::bad_alloc&) {
-            throw;
-        } catch (const std::exception&) {
-            fail_as_damaged(document_name);
-        }
+        });
     });
 
+    warn_if_repaired(document, document_name, warnings);
     const booklet_summary summary{page_count, static_cast<std::int32_t>(selected.size()),
                                   static_cast<std::int32_t>(in_booklet.size()), placement};
-    imposed_booklet booklet{printing_steps(document_name, settings, summary, names), {},
-                            sheets_in_printing_order(in_booklet, settings)};
-    booklet.warnings = protection_notes(document, document_name);
-    if (document.anyWarnings()) {
-        booklet.warnings.push_back(user_text::name(document_name) +
-                                   ": Warnung: die PDF-Datei ist beschädigt und wurde repariert; "
-                                   "bitte das Heft vor dem Drucken ansehen");
-    }
-    return booklet;
+    return {printing_steps(document_name, settings, summary, names), warnings,
+            sheets_in_printing_order(in_booklet, settings), read_into};
 }
 
 imposed_booklet print_test(const imposing_settings& settings, output_sink& outputs)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -66,6 +67,9 @@ struct imposed_booklet {
     user_text printing_steps;          // the summary and the steps, for the user
     std::vector<user_text> warnings;   // lines about the document, each naming it
     std::vector<printed_sheet> sheets; // each with both its sides, in the order the first file prints them
+    // The document as read. Taking it apart takes a while; a program that
+    // ends right after may keep it to the end instead.
+    std::shared_ptr<const void> document;
 };
 
 using imposing_result = std::variant<imposed_booklet, imposing_failure>;

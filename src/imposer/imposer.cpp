@@ -5,6 +5,8 @@
 #include <string>
 #include <utility>
 
+#include <qpdf/Pl_Concatenate.hh>
+#include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
@@ -16,57 +18,107 @@ namespace {
 
 using rectangle = QPDFObjectHandle::Rectangle;
 
-int quarter_turns(QPDFObjectHandle rotate)
+// An object of the document as part of the output: what it refers to is
+// copied once into each output, however many pages share it. The page tree
+// stays out, as the library leaves it out of what it copies.
+// NOLINTNEXTLINE(misc-no-recursion): direct objects nest only as deep as the library parses them.
+QPDFObjectHandle copied(QPDF& output, QPDFObjectHandle object)
 {
-    if (!rotate.isInteger()) {
-        return 0;
+    if (object.isPageObject() || object.isPagesObject()) {
+        return QPDFObjectHandle::newNull();
     }
-    const long long degrees = rotate.getIntValue();
-    if (degrees % 90 != 0) {
-        return 0;
+    if (object.isIndirect()) {
+        return output.copyForeignObject(object);
     }
-    return static_cast<int>(((degrees / 90) % 4 + 4) % 4);
-}
-
-rectangle intersection(const rectangle& one, const rectangle& other)
-{
-    const double llx = std::max(one.llx, other.llx);
-    const double lly = std::max(one.lly, other.lly);
-    return {llx, lly, std::max(llx, std::min(one.urx, other.urx)), std::max(lly, std::min(one.ury, other.ury))};
-}
-
-visible_page visible_part(QPDFPageObjectHelper& page)
-{
-    const rectangle media = page.getMediaBox().getArrayAsRectangle();
-    const rectangle crop = page.getCropBox().getArrayAsRectangle();
-    return {intersection(crop, media), 90 * quarter_turns(page.getAttribute("/Rotate", false))};
-}
-
-// The page's one content stream; several are joined into one first, which
-// means decoding them.
-QPDFObjectHandle single_content_stream(QPDFPageObjectHelper& page)
-{
-    std::vector<QPDFObjectHandle> streams = page.getPageContents();
-    if (streams.size() != 1) {
-        page.coalesceContentStreams();
-        streams = page.getPageContents();
+    if (object.isDictionary()) {
+        QPDFObjectHandle copy = QPDFObjectHandle::newDictionary();
+        for (const auto& [key, value] : object.getDictAsMap()) {
+            copy.replaceKey(key, copied(output, value));
+        }
+        return copy;
     }
-    return streams.size() == 1 ? streams.front() : QPDFObjectHandle::newStream(page.getObjectHandle().getOwningQPDF());
+    if (object.isArray()) {
+        QPDFObjectHandle copy = QPDFObjectHandle::newArray();
+        for (const QPDFObjectHandle& item : object.getArrayAsVector()) {
+            copy.appendItem(copied(output, item));
+        }
+        return copy;
+    }
+    return object.shallowCopy();
 }
 
-// The page as a form XObject that shows `box` of it. Its content stream is
-// copied as it is stored, not decoded and encoded again, so that text,
-// fonts and images stay exact and imposing is as fast as copying.
-QPDFObjectHandle form_xobject(QPDFPageObjectHelper& page, const rectangle& box)
-{
-    QPDFObjectHandle form = single_content_stream(page).copyStream();
-    QPDFObjectHandle dictionary = form.getDict();
-    dictionary.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
-    dictionary.replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
-    dictionary.replaceKey("/BBox", QPDFObjectHandle::newFromRectangle(box));
-    dictionary.replaceKey("/Resources", page.getAttribute("/Resources", false));
-    return form;
-}
+// The page's content streams decoded one after the other, a newline between
+// them, as the writer asks for them: never held in memory, however large.
+// Whatever a stream yields before its damage is kept.
+class joined_content final : public QPDFObjectHandle::StreamDataProvider {
+public:
+    explicit joined_content(std::vector<QPDFObjectHandle> streams) : streams_(std::move(streams)) {}
+
+    void provideStreamData(QPDFObjGen const& /*og*/, Pipeline* pipeline) override
+    {
+        // Each stream finishes the pipeline it is decoded into; the
+        // writer's may be finished only once, after the last.
+        Pl_Concatenate joined("joined content streams", pipeline);
+        for (std::size_t at = 0; at < streams_.size(); ++at) {
+            if (at > 0) {
+                joined.writeCStr("\n");
+            }
+            static_cast<void>(decode_content_stream(streams_[at], joined));
+        }
+        joined.manualFinish();
+    }
+
+private:
+    std::vector<QPDFObjectHandle> streams_;
+};
+
+// The document pages as form XObjects of one output.
+class output_forms {
+public:
+    explicit output_forms(QPDF& output) : output_(output) {}
+
+    // The page as a form that shows its visible box. Its one content stream
+    // is copied as it is stored, not decoded and encoded again, so that text,
+    // fonts and images stay exact and imposing is as fast as copying;
+    // several are joined into one.
+    QPDFObjectHandle form_of(const document_page& page)
+    {
+        QPDFObjectHandle form;
+        if (page.content_as_stored) {
+            form = output_.copyForeignObject(page.content.front());
+        } else {
+            form = QPDFObjectHandle::newStream(&output_);
+            form.replaceStreamData(std::make_shared<joined_content>(page.content), QPDFObjectHandle::newNull(),
+                                   QPDFObjectHandle::newNull());
+        }
+        QPDFObjectHandle dictionary = form.getDict();
+        dictionary.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+        dictionary.replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
+        dictionary.replaceKey("/BBox", QPDFObjectHandle::newFromRectangle(page.visible.box));
+        dictionary.replaceKey("/Resources", resources_of(page));
+        return form;
+    }
+
+private:
+    // Pages that inherit their resources share them; so do their forms, in
+    // one object instead of a copy each.
+    QPDFObjectHandle resources_of(const document_page& page)
+    {
+        QPDFObjectHandle resources = page.resources;
+        if (resources.isIndirect()) {
+            return copied(output_, resources);
+        }
+        if (!last_resources_.isInitialized() || !resources.isSameObjectAs(last_resources_)) {
+            last_resources_ = resources;
+            last_copy_ = output_.makeIndirectObject(copied(output_, resources));
+        }
+        return last_copy_;
+    }
+
+    QPDF& output_;
+    QPDFObjectHandle last_resources_; // in the document
+    QPDFObjectHandle last_copy_;      // in the output
+};
 
 // The turn of a side by 180 degrees about the sheet's centre.
 QPDFMatrix turned_side(const sheet_format& sheet)
@@ -76,25 +128,25 @@ QPDFMatrix turned_side(const sheet_format& sheet)
 
 class side_page {
 public:
-    side_page(QPDF& output, const sheet_format& sheet, bool turned) : output_(output), sheet_(sheet), turned_(turned)
+    side_page(QPDF& output, output_forms& forms, const sheet_format& sheet, bool turned)
+        : output_(output), forms_(forms), sheet_(sheet), turned_(turned)
     {
         xobjects_ = QPDFObjectHandle::newDictionary();
     }
 
     // Draws the document page on the left or the right half, moved by
     // `shift` towards the fold; gives how much it had to be scaled down.
-    double place(QPDFPageObjectHelper& document_page, bool on_left, double shift)
+    double place(const document_page& shown, bool on_left, double shift)
     {
         const double half_width = sheet_.width / 2;
         const double left = on_left ? 0 : half_width;
-        const visible_page visible = visible_part(document_page);
-        const page_placement placed = place_into_half(visible, {left, 0, left + half_width, sheet_.height}, shift,
-                                                      on_left ? fold_side::right : fold_side::left);
+        const page_placement placed = place_into_half(shown.visible, {left, 0, left + half_width, sheet_.height},
+                                                      shift, on_left ? fold_side::right : fold_side::left);
         QPDFMatrix drawn = turned_ ? turned_side(sheet_) : QPDFMatrix();
         drawn.concat(placed.drawn);
 
         const std::string name = on_left ? "/Links" : "/Rechts";
-        xobjects_.replaceKey(name, output_.copyForeignObject(form_xobject(document_page, visible.box)));
+        xobjects_.replaceKey(name, forms_.form_of(shown));
         content_ += "q " + drawn.unparse() + " cm " + name + " Do Q\n";
         return placed.reduction;
     }
@@ -107,12 +159,16 @@ public:
         page.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
         page.replaceKey("/MediaBox", QPDFObjectHandle::newFromRectangle({0, 0, sheet_.width, sheet_.height}));
         page.replaceKey("/Resources", resources);
-        page.replaceKey("/Contents", QPDFObjectHandle::newStream(&output_, content_));
+        QPDFObjectHandle content = QPDFObjectHandle::newStream(&output_, content_);
+        // A few dozen bytes: compressing would take longer than it saves.
+        content.setFilterOnWrite(false);
+        page.replaceKey("/Contents", content);
         return output_.makeIndirectObject(page);
     }
 
 private:
     QPDF& output_;
+    output_forms& forms_;
     const sheet_format& sheet_;
     bool turned_;
     QPDFObjectHandle xobjects_;
@@ -159,7 +215,28 @@ signatures signatures_of(const std::vector<std::int32_t>& booklet_pages, const i
     return in_signatures(static_cast<std::int32_t>(booklet_pages.size()), settings.sheets_per_signature);
 }
 
+// The print queue and the viewer show the booklet under the document's
+// title.
+void keep_information(QPDF& output, QPDFObjectHandle information)
+{
+    if (information.isDictionary() && !information.getKeys().empty()) {
+        output.getTrailer().replaceKey("/Info", output.makeIndirectObject(information.shallowCopy()));
+    }
+}
+
 } // namespace
+
+bool decode_content_stream(QPDFObjectHandle stream, Pipeline& decoded)
+{
+    QPDF& document = *stream.getOwningQPDF();
+    const std::vector<QPDFExc> earlier = document.getWarnings();
+    const bool whole = stream.pipeStreamData(&decoded, nullptr, 0, qpdf_dl_specialized, true);
+    const bool warned = !document.getWarnings().empty();
+    for (const QPDFExc& warning : earlier) {
+        document.warn(warning);
+    }
+    return whole && !warned;
+}
 
 std::vector<std::vector<sheet_side>> sides_of_each_output(const std::vector<std::int32_t>& booklet_pages,
                                                           const imposing_settings& settings)
@@ -258,21 +335,21 @@ placement_summary& placement_summary::operator+=(const placement_summary& more)
     return *this;
 }
 
-placement_summary write_sides(std::vector<QPDFPageObjectHelper>& document_pages,
-                              const std::vector<sheet_side>& sides, const sheet_format& sheet, Pipeline& target,
-                              const progress_report& progress)
+placement_summary write_sides(const document_to_impose& document, const std::vector<sheet_side>& sides,
+                              const sheet_format& sheet, Pipeline& target, const progress_report& progress)
 {
     QPDF output;
     output.emptyPDF();
     QPDFPageDocumentHelper output_pages(output);
+    output_forms forms(output);
     placement_summary placement;
     std::size_t placed = 0;
     for (const sheet_side& printed : sides) {
-        side_page page(output, sheet, printed.turned);
+        side_page page(output, forms, sheet, printed.turned);
         for (const bool on_left : {true, false}) {
             const std::int32_t number = on_left ? printed.pages.left : printed.pages.right;
             if (number != 0) {
-                placement.add(page.place(document_pages[static_cast<std::size_t>(number - 1)], on_left, printed.shift));
+                placement.add(page.place(document.pages[static_cast<std::size_t>(number - 1)], on_left, printed.shift));
             }
         }
         output_pages.addPage(page.finished_page(), false);
@@ -281,6 +358,7 @@ placement_summary write_sides(std::vector<QPDFPageObjectHelper>& document_pages,
             progress(0.5 * static_cast<double>(placed) / static_cast<double>(sides.size()));
         }
     }
+    keep_information(output, document.information);
     write_pdf(output, target, progress ? progress_report([&progress](double written) { progress(0.5 + 0.5 * written); })
                                        : progress_report());
     return placement;

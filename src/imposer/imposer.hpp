@@ -9,7 +9,7 @@
 #include <qpdf/Pipeline.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFMatrix.hh>
-#include <qpdf/QPDFPageObjectHelper.hh>
+#include <qpdf/QPDFObjectHandle.hh>
 
 #include "booklet/booklet.hpp"
 #include "imposer/imposing_settings.hpp"
@@ -37,6 +37,26 @@ struct visible_page {
 
 enum class fold_side { left, right };
 
+// A page of the document as the imposer draws it, read and checked before
+// anything is written.
+struct document_page {
+    visible_page visible;
+    QPDFObjectHandle resources;
+    std::vector<QPDFObjectHandle> content; // the streams that can be decoded, wholly or in part
+    bool content_as_stored = false;        // one stream of its own, decodable: copied without decoding
+};
+
+// Decodes a content stream into the pipeline, up to its damage if it has
+// any: whether it decoded wholly. What the PDF library warns of meanwhile
+// is the page's damage, told as that, and not counted as the file's.
+bool decode_content_stream(QPDFObjectHandle stream, Pipeline& decoded);
+
+// What the booklet takes of the document.
+struct document_to_impose {
+    std::vector<document_page> pages;
+    QPDFObjectHandle information; // the title, author and subject of the document information
+};
+
 struct page_placement {
     QPDFMatrix drawn;
     double reduction = 1; // its scale by the scale that fits it into the half, 1 when not scaled down
@@ -61,9 +81,8 @@ struct placement_summary {
 // Writes the sides as the pages of a new PDF. Progress, where asked for,
 // counts placing the sides as the first half of the work and writing them
 // as the second.
-placement_summary write_sides(std::vector<QPDFPageObjectHelper>& document_pages,
-                              const std::vector<sheet_side>& sides, const sheet_format& sheet, Pipeline& target,
-                              const progress_report& progress = {});
+placement_summary write_sides(const document_to_impose& document, const std::vector<sheet_side>& sides,
+                              const sheet_format& sheet, Pipeline& target, const progress_report& progress = {});
 
 // Writes a PDF made in memory, the same bytes for the same pages; progress
 // goes from 0 to 1 as it is written.

@@ -273,6 +273,29 @@ TEST(damaged_document, is_imposed_after_one_warning)
     }
 }
 
+// Damage where nothing of the booklet comes from changes nothing that is
+// printed, and goes unmentioned.
+TEST(damaged_document, damage_that_no_page_uses_goes_unmentioned)
+{
+    scratch_folder folder;
+    document_options with_unused_object;
+    with_unused_object.unused_object = true;
+    const std::string intact = folder.path("intakt.pdf");
+    make_document(intact, 5, with_unused_object);
+    const std::string damaged = folder.path("kaputt.pdf");
+    write_file(damaged, damaged_object(read_file(intact)));
+
+    const program_result run = run_bogenlauf_pdf({damaged});
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.err, "");
+    ASSERT_EQ(run_bogenlauf_pdf({intact}).exit_status, 0);
+    const std::vector<shown_page> document = read_pdf(intact);
+    for (const char* pass : {"-1.pdf", "-2.pdf"}) {
+        EXPECT_EQ(pages_shown(folder.path(std::string("kaputt-heft") + pass), document),
+                  pages_shown(folder.path(std::string("intakt-heft") + pass), document));
+    }
+}
+
 struct wrong_command_line {
     std::vector<std::string> arguments; // "DOC" stands for a good document
     const char* mentioned;              // in the message

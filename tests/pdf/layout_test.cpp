@@ -127,6 +127,11 @@ TEST_P(layout, every_side_shows_its_pages_fitted_and_upright)
 
 const document_options mixed_sizes{{a4, a5, letter}, {}, {}};
 const document_options all_kinds{{a4, a5, letter}, {{2, 90}, {9, 270}}, {3, 7}};
+const document_options inherited_from_page_tree = [] {
+    document_options options{{a5}, {{1, 90}}, {}};
+    options.inherited = true;
+    return options;
+}();
 
 INSTANTIATE_TEST_SUITE_P(page_counts, layout, ::testing::Values(
     layout_case{1, {}, {}, "A4"},
@@ -146,7 +151,9 @@ INSTANTIATE_TEST_SUITE_P(page_kinds, layout, ::testing::Values(
     layout_case{6, {{a4}, {{1, 90}, {4, 90}}, {}}, {}, "pages 1 and 4 with /Rotate 90"},
     layout_case{6, {{a5, a4}, {{1, 180}, {2, 270}, {3, -90}, {4, 450}}, {}}, {}, "/Rotate 180, 270, -90, 450"},
     layout_case{6, {{a4}, {}, {2, 5}}, {}, "pages 2 and 5 with a crop box"},
-    layout_case{6, {{a5}, {{3, 90}}, {3}}, {}, "A5, page 3 turned and cropped"}));
+    layout_case{6, {{a5}, {{3, 90}}, {3}}, {}, "A5, page 3 turned and cropped"},
+    layout_case{6, inherited_from_page_tree, {}, "A5 turned, size, turn and resources from the page tree"},
+    layout_case{7, inherited_from_page_tree, {"-d"}, "A5 turned, size, turn and resources from the page tree"}));
 
 INSTANTIATE_TEST_SUITE_P(options, layout, ::testing::Values(
     layout_case{13, all_kinds, {}, "every kind of page"},

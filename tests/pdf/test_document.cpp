@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <sstream>
+#include <stdexcept>
+#include <utility>
 
 namespace bogenlauf::testing {
 
@@ -43,7 +45,7 @@ std::string page_content(int number, const rectangle& shown)
            centred_text(top_mark, mark_size, centre_x, shown.ury - 1.5 * mark_size);
 }
 
-QPDFObjectHandle helvetica(QPDF& document)
+QPDFObjectHandle helvetica_resources(QPDF& document)
 {
     QPDFObjectHandle font = QPDFObjectHandle::newDictionary();
     font.replaceKey("/Type", QPDFObjectHandle::newName("/Font"));
@@ -56,26 +58,239 @@ QPDFObjectHandle helvetica(QPDF& document)
     return resources;
 }
 
-QPDFObjectHandle new_page(QPDF& document, int number, const document_options& options, const QPDFObjectHandle& resources)
+QPDFObjectHandle stream_as_given(QPDF& document, const std::string& data, const char* filter)
+{
+    QPDFObjectHandle stream = QPDFObjectHandle::newStream(&document);
+    stream.replaceStreamData(data, QPDFObjectHandle::newName(filter), QPDFObjectHandle::newNull());
+    return stream;
+}
+
+// Flate data that breaks off after the content: the content in one stored
+// block, then a block of a type that does not exist. Comment lines after
+// the words make the block long enough that a reader gets the words before
+// it meets the damage.
+std::string broken_off(const std::string& content)
+{
+    std::string stored = content;
+    for (int line = 0; stored.size() < 30000; ++line) {
+        stored += "% Zeile " + std::to_string(line) + "\n";
+    }
+    const auto length = static_cast<unsigned int>(stored.size());
+    std::string data = "\x78\x01";     // zlib's header
+    data += '\x00';                      // a stored block, not the last
+    for (const unsigned int half : {length, ~length}) {
+        data += static_cast<char>(half & 0xffU);
+        data += static_cast<char>((half >> 8U) & 0xffU);
+    }
+    data += stored;
+    data += "\x07 damaged";              // the last block, of the reserved type
+    return data;
+}
+
+// Split where a reader must join the streams to make sense of them: within
+// the text objects, once between the operands of Td and Td itself.
+std::vector<std::string> split_within_text_objects(const std::string& content)
+{
+    const std::size_t first = content.find(" Tf ") + 3;
+    const std::size_t second = content.rfind(" Td");
+    return {content.substr(0, first), content.substr(first, second - first), content.substr(second)};
+}
+
+QPDFObjectHandle contents_with(QPDF& document, const std::string& content, const std::map<int, content_fault>& faults,
+                               int number)
+{
+    const auto fault = faults.find(number);
+    if (fault == faults.end()) {
+        return QPDFObjectHandle::newStream(&document, content);
+    }
+    QPDFObjectHandle streams = QPDFObjectHandle::newArray();
+    switch (fault->second) {
+    case content_fault::several_streams:
+        for (const std::string& part : split_within_text_objects(content)) {
+            streams.appendItem(QPDFObjectHandle::newStream(&document, part));
+        }
+        return streams;
+    case content_fault::broken_off:
+        return stream_as_given(document, broken_off(content), "/FlateDecode");
+    case content_fault::broken_second_stream:
+        streams.appendItem(QPDFObjectHandle::newStream(&document, content));
+        streams.appendItem(stream_as_given(document, broken_off("q Q\n"), "/FlateDecode"));
+        return streams;
+    case content_fault::unknown_filter:
+        return stream_as_given(document, content, "/KeinFilter");
+    }
+    throw std::logic_error("unknown content fault");
+}
+
+QPDFObjectHandle media_box_with(const rectangle& media, const std::map<int, box_fault>& faults, int number)
+{
+    const auto fault = faults.find(number);
+    if (fault != faults.end() && fault->second == box_fault::malformed_media_box) {
+        return QPDFObjectHandle::parse("[0 0 /A4 842]");
+    }
+    return QPDFObjectHandle::newFromRectangle(media);
+}
+
+void set_box_keys(QPDFObjectHandle& page, const rectangle& media, const rectangle& shown, bool cropped,
+                  const std::map<int, box_fault>& faults, int number)
+{
+    const auto fault = faults.find(number);
+    if (fault == faults.end() || fault->second != box_fault::no_media_box) {
+        page.replaceKey("/MediaBox", media_box_with(media, faults, number));
+    }
+    if (fault != faults.end() && fault->second == box_fault::crop_box_outside) {
+        page.replaceKey("/CropBox", QPDFObjectHandle::newFromRectangle(
+                                        {media.urx + 10, media.ury + 10, media.urx + 200, media.ury + 300}));
+    } else if (cropped) {
+        page.replaceKey("/CropBox", QPDFObjectHandle::newFromRectangle(shown));
+    }
+}
+
+// A form XObject that shows the word, for an annotation's appearance.
+QPDFObjectHandle appearance(QPDF& document, const QPDFObjectHandle& resources, const std::string& word)
+{
+    QPDFObjectHandle form = QPDFObjectHandle::newStream(
+        &document, word.empty() ? std::string() : "BT /Helvetica 12 Tf 2 5 Td (" + word + ") Tj ET\n");
+    QPDFObjectHandle dictionary = form.getDict();
+    dictionary.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+    dictionary.replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
+    dictionary.replaceKey("/BBox", QPDFObjectHandle::newFromRectangle({0, 0, 120, 20}));
+    dictionary.replaceKey("/Resources", resources);
+    return form;
+}
+
+QPDFObjectHandle annotation(QPDF& document, const char* subtype, int flags, const rectangle& area)
+{
+    QPDFObjectHandle annotation = QPDFObjectHandle::newDictionary();
+    annotation.replaceKey("/Type", QPDFObjectHandle::newName("/Annot"));
+    annotation.replaceKey("/Subtype", QPDFObjectHandle::newName(subtype));
+    annotation.replaceKey("/Rect", QPDFObjectHandle::newFromRectangle(area));
+    annotation.replaceKey("/F", QPDFObjectHandle::newInteger(flags));
+    return document.makeIndirectObject(annotation);
+}
+
+constexpr int print_flag = 4;
+constexpr int hidden_flag = 2;
+
+// The annotations of an annotated page, one above the other from its lower
+// left corner; the form's fields go into `fields`.
+QPDFObjectHandle annotations_of(QPDF& document, int number, const QPDFObjectHandle& page, const rectangle& shown,
+                                const QPDFObjectHandle& resources, QPDFObjectHandle& fields)
+{
+    std::vector<QPDFObjectHandle> made;
+    auto next_area = [&] {
+        const double bottom = shown.lly + 40 + 30 * static_cast<double>(made.size());
+        return rectangle{shown.llx + 40, bottom, shown.llx + 160, bottom + 20};
+    };
+    auto shown_as = [&](QPDFObjectHandle made_annotation, const std::string& word) {
+        QPDFObjectHandle appearances = QPDFObjectHandle::newDictionary();
+        appearances.replaceKey("/N", appearance(document, resources, word));
+        made_annotation.replaceKey("/AP", appearances);
+    };
+
+    QPDFObjectHandle text_field = annotation(document, "/Widget", print_flag, next_area());
+    text_field.replaceKey("/FT", QPDFObjectHandle::newName("/Tx"));
+    text_field.replaceKey("/T", QPDFObjectHandle::newString("Name " + std::to_string(number)));
+    text_field.replaceKey("/V", QPDFObjectHandle::newString(printed_annotation_words[0]));
+    text_field.replaceKey("/DA", QPDFObjectHandle::newString("/Helvetica 12 Tf 0 g"));
+    made.push_back(text_field);
+
+    QPDFObjectHandle ticked_box = annotation(document, "/Widget", print_flag, next_area());
+    ticked_box.replaceKey("/FT", QPDFObjectHandle::newName("/Btn"));
+    ticked_box.replaceKey("/T", QPDFObjectHandle::newString("Zugesagt " + std::to_string(number)));
+    ticked_box.replaceKey("/V", QPDFObjectHandle::newName("/Yes"));
+    ticked_box.replaceKey("/AS", QPDFObjectHandle::newName("/Yes"));
+    QPDFObjectHandle states = QPDFObjectHandle::newDictionary();
+    states.replaceKey("/Yes", appearance(document, resources, printed_annotation_words[1]));
+    states.replaceKey("/Off", appearance(document, resources, ""));
+    QPDFObjectHandle box_appearances = QPDFObjectHandle::newDictionary();
+    box_appearances.replaceKey("/N", states);
+    ticked_box.replaceKey("/AP", box_appearances);
+    made.push_back(ticked_box);
+    for (const QPDFObjectHandle& field : {text_field, ticked_box}) {
+        QPDFObjectHandle widget = field;
+        widget.replaceKey("/P", page);
+        fields.appendItem(widget);
+    }
+
+    made.push_back(annotation(document, "/Stamp", print_flag, next_area()));
+    shown_as(made.back(), printed_annotation_words[2]);
+    made.push_back(annotation(document, "/Text", 0, next_area()));
+    shown_as(made.back(), unprinted_annotation_words[0]);
+    made.push_back(annotation(document, "/Stamp", print_flag | hidden_flag, next_area()));
+    shown_as(made.back(), unprinted_annotation_words[1]);
+    made.push_back(annotation(document, "/Link", 0, next_area()));
+    made.back().replaceKey("/Dest", QPDFObjectHandle::newArray({page, QPDFObjectHandle::newName("/Fit")}));
+    shown_as(made.back(), unprinted_annotation_words[2]);
+    return QPDFObjectHandle::newArray(made);
+}
+
+// The filled form's field values have no appearances yet: a viewer makes
+// them, as NeedAppearances asks.
+void add_form(QPDF& document, const QPDFObjectHandle& fields, const QPDFObjectHandle& resources)
+{
+    QPDFObjectHandle form = QPDFObjectHandle::newDictionary();
+    form.replaceKey("/Fields", fields);
+    form.replaceKey("/NeedAppearances", QPDFObjectHandle::newBool(true));
+    form.replaceKey("/DR", resources);
+    form.replaceKey("/DA", QPDFObjectHandle::newString("/Helvetica 12 Tf 0 g"));
+    document.getRoot().replaceKey("/AcroForm", form);
+}
+
+QPDFObjectHandle new_page(QPDF& document, int number, const document_options& options,
+                          const QPDFObjectHandle& resources, QPDFObjectHandle& fields)
 {
     const page_size size = options.sizes[static_cast<std::size_t>(number - 1) % options.sizes.size()];
     const rectangle media{0, 0, size.width, size.height};
     const bool cropped = options.cropped.count(number) != 0;
     const rectangle shown = cropped ? crop_box_in(media) : media;
 
-    QPDFObjectHandle page = QPDFObjectHandle::newDictionary();
+    QPDFObjectHandle page = document.makeIndirectObject(QPDFObjectHandle::newDictionary());
     page.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
-    page.replaceKey("/MediaBox", QPDFObjectHandle::newFromRectangle(media));
-    if (cropped) {
-        page.replaceKey("/CropBox", QPDFObjectHandle::newFromRectangle(shown));
-    }
+    set_box_keys(page, media, shown, cropped, options.box_faults, number);
     if (const auto rotation = options.rotations.find(number); rotation != options.rotations.end()) {
         page.replaceKey("/Rotate", QPDFObjectHandle::newInteger(rotation->second));
     }
     page.replaceKey("/Resources", resources);
-    page.replaceKey("/Contents", QPDFObjectHandle::newStream(&document, page_content(number, shown)));
-    return document.makeIndirectObject(page);
+    page.replaceKey("/Contents", contents_with(document, page_content(number, shown), options.content_faults, number));
+    if (options.annotated.count(number) != 0) {
+        page.replaceKey("/Annots", annotations_of(document, number, page, shown, resources, fields));
+    }
+    return page;
 }
+
+// The page tree gives page 1's media box, rotation and resources to all
+// pages, which lose their own.
+void inherit_from_page_tree(QPDF& document, const QPDFObjectHandle& first_page)
+{
+    QPDFObjectHandle tree = document.getRoot().getKey("/Pages");
+    for (const char* key : {"/MediaBox", "/Rotate", "/Resources"}) {
+        QPDFObjectHandle first = first_page;
+        if (first.hasKey(key)) {
+            tree.replaceKey(key, first.getKey(key));
+        }
+        for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(document).getAllPages()) {
+            page.getObjectHandle().removeKey(key);
+        }
+    }
+}
+
+void add_information(QPDF& document, const document_options& options)
+{
+    QPDFObjectHandle information = QPDFObjectHandle::newDictionary();
+    for (const auto& [key, value] : {std::pair{"/Title", options.title}, std::pair{"/Author", options.author},
+                                     std::pair{"/Subject", options.subject}}) {
+        if (!value.empty()) {
+            information.replaceKey(key, QPDFObjectHandle::newUnicodeString(value));
+        }
+    }
+    if (!information.getKeys().empty()) {
+        document.getTrailer().replaceKey("/Info", document.makeIndirectObject(information));
+    }
+}
+
+constexpr const char* sound_unused_object = "<< /Zustand /Heil >>";
+constexpr const char* damaged_unused_object = "<< /Zustand (Heil >>";
 
 } // namespace
 
@@ -83,14 +298,37 @@ void make_document(const std::string& path, int page_count, const document_optio
 {
     QPDF document;
     document.emptyPDF();
-    const QPDFObjectHandle resources = helvetica(document);
+    const QPDFObjectHandle resources = helvetica_resources(document);
+    QPDFObjectHandle fields = QPDFObjectHandle::newArray();
     QPDFPageDocumentHelper pages(document);
     for (int number = 1; number <= page_count; ++number) {
-        pages.addPage(new_page(document, number, options, resources), false);
+        pages.addPage(new_page(document, number, options, resources, fields), false);
     }
+    if (fields.getArrayNItems() > 0) {
+        add_form(document, fields, resources);
+    }
+    if (options.inherited && page_count > 0) {
+        inherit_from_page_tree(document, pages.getAllPages().front().getObjectHandle());
+    }
+    if (options.unused_object) {
+        document.getRoot().replaceKey("/Unbenutzt",
+                                      document.makeIndirectObject(QPDFObjectHandle::parse(sound_unused_object)));
+    }
+    add_information(document, options);
     QPDFWriter writer(document, path.c_str());
     writer.setDeterministicID(true);
     writer.write();
+}
+
+std::string damaged_object(const std::string& document_bytes)
+{
+    std::string damaged = document_bytes;
+    const std::size_t at = damaged.find(sound_unused_object);
+    if (at == std::string::npos) {
+        throw std::logic_error("the document has no unused object to damage");
+    }
+    damaged.replace(at, std::string(damaged_unused_object).size(), damaged_unused_object);
+    return damaged;
 }
 
 } // namespace bogenlauf::testing

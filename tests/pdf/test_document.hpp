@@ -21,11 +21,48 @@ inline constexpr page_size letter{612, 792};
 
 inline constexpr const char* top_mark = "OBEN";
 
+enum class box_fault {
+    no_media_box,        // neither the page nor the page tree gives one
+    malformed_media_box, // not four numbers
+    crop_box_outside,    // a crop box wholly outside the media box
+};
+
+enum class content_fault {
+    several_streams,       // sound, but split into three streams within its text objects
+    broken_off,            // one stream whose compressed data breaks off after the page's words
+    broken_second_stream,  // the words in a sound stream, then one that cannot be decoded
+    unknown_filter,        // one stream with a filter no reader knows: nothing can be shown
+};
+
 struct document_options {
     std::vector<page_size> sizes{a4}; // page N gets sizes[(N - 1) % sizes.size()]
     std::map<int, int> rotations;     // page number to its /Rotate, in degrees
     std::set<int> cropped;            // pages shown through a crop box well inside their media box
+    std::map<int, box_fault> box_faults{};
+    std::map<int, content_fault> content_faults{};
+    // Pages that carry a filled form (a text field whose value has no
+    // appearance yet, a ticked box), a stamp to be printed, a comment and a
+    // stamp that are not, and a link, each showing a word of its own.
+    std::set<int> annotated{};
+    // The media box, rotation and resources of page 1 are given to every
+    // page by the page tree instead of by the pages.
+    bool inherited = false;
+    // An object that nothing of any page refers to; damaged_object() makes
+    // it unreadable.
+    bool unused_object = false;
+    std::string title{};
+    std::string author{};
+    std::string subject{};
 };
+
+// The words of the annotations on an annotated page, as a printout shows
+// them and as it does not.
+inline const std::vector<std::string> printed_annotation_words{"Ausgefuellt", "Angekreuzt", "Gestempelt"};
+inline const std::vector<std::string> unprinted_annotation_words{"Kommentar", "Versteckt", "Verweis"};
+
+// The bytes of a document made with unused_object, that object damaged so
+// that no reader can read it; every other object stays where it was.
+std::string damaged_object(const std::string& document_bytes);
 
 void make_document(const std::string& path, int page_count, const document_options& options = {});
 

@@ -1,0 +1,241 @@
+#include "imposer/document_pages.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <optional>
+#include <string>
+
+#include <qpdf/Constants.h>
+#include <qpdf/Pl_Buffer.hh>
+#include <qpdf/Pl_Discard.hh>
+#include <qpdf/QPDFAcroFormDocumentHelper.hh>
+#include <qpdf/QPDFAnnotationObjectHelper.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+
+#include "imposer/sheet_format.hpp"
+
+namespace bogenlauf::imposer {
+
+namespace {
+
+using rectangle = QPDFObjectHandle::Rectangle;
+
+// Where no page of the document has a sound media box.
+const rectangle a4_page{0, 0, 210 * points_per_millimetre, 297 * points_per_millimetre};
+
+// Whether a printout shows the annotation: it has the print flag, is
+// neither hidden nor invisible, and has an appearance to show.
+bool is_printed(QPDFAnnotationObjectHelper& annotation)
+{
+    const int flags = annotation.getFlags();
+    return (flags & an_print) != 0 && (flags & (an_hidden | an_invisible)) == 0 &&
+           annotation.getAppearanceStream("/N").isStream();
+}
+
+// The appearance the library makes for a form field's value gets the value
+// only when it is written out of this document, through a filter that is
+// not copied with it into the booklet: the value goes into its data now.
+void keep_value_in_appearance(QPDFObjectHandle appearance)
+{
+    Pl_Buffer made("appearance of a form field");
+    if (appearance.pipeStreamData(&made, nullptr, 0, qpdf_dl_specialized, true)) {
+        appearance.replaceStreamData(made.getBufferSharedPointer(), QPDFObjectHandle::newNull(),
+                                     QPDFObjectHandle::newNull());
+    }
+}
+
+// Draws into its page every annotation that a printout of the document
+// shows, as the PDF library flattens them for printing, in its appearance,
+// which is made now for form fields whose values have none yet. The others,
+// links among them, stay out, as they do in print. The library adds content
+// streams to every page with an annotation; pages where none is printed
+// lose their annotations instead and keep their content as it is.
+void draw_printed_annotations(QPDF& document, std::vector<QPDFPageObjectHelper>& pages)
+{
+    // Most documents have no annotation, and looking for them costs time.
+    if (std::none_of(pages.begin(), pages.end(),
+                     [](QPDFPageObjectHelper& page) { return page.getObjectHandle().hasKey("/Annots"); })) {
+        return;
+    }
+    QPDFAcroFormDocumentHelper(document).generateAppearancesIfNeeded();
+    bool any_printed = false;
+    for (QPDFPageObjectHelper& page : pages) {
+        std::vector<QPDFAnnotationObjectHelper> annotations = page.getAnnotations();
+        if (std::none_of(annotations.begin(), annotations.end(), is_printed)) {
+            page.getObjectHandle().removeKey("/Annots");
+            continue;
+        }
+        any_printed = true;
+        for (QPDFAnnotationObjectHelper& annotation : annotations) {
+            if (annotation.getSubtype() == "/Widget" && is_printed(annotation)) {
+                keep_value_in_appearance(annotation.getAppearanceStream("/N"));
+            }
+        }
+    }
+    if (any_printed) {
+        QPDFPageDocumentHelper(document).flattenAnnotations(an_print);
+    }
+}
+
+bool has_area(const rectangle& box)
+{
+    const double width = box.urx - box.llx;
+    const double height = box.ury - box.lly;
+    return std::isfinite(width) && std::isfinite(height) && width > 0 && height > 0;
+}
+
+std::optional<rectangle> sound_box(QPDFObjectHandle box)
+{
+    const rectangle area = box.getArrayAsRectangle();
+    return has_area(area) ? std::optional<rectangle>(area) : std::nullopt;
+}
+
+rectangle intersection(const rectangle& one, const rectangle& other)
+{
+    const double llx = std::max(one.llx, other.llx);
+    const double lly = std::max(one.lly, other.lly);
+    return {llx, lly, std::max(llx, std::min(one.urx, other.urx)), std::max(lly, std::min(one.ury, other.ury))};
+}
+
+int quarter_turns(QPDFObjectHandle rotate)
+{
+    if (!rotate.isInteger()) {
+        return 0;
+    }
+    const long long degrees = rotate.getIntValue();
+    if (degrees % 90 != 0) {
+        return 0;
+    }
+    return static_cast<int>(((degrees / 90) % 4 + 4) % 4);
+}
+
+// The size given to pages without a sound media box, and what the user is
+// told about it.
+struct size_for_broken_pages {
+    rectangle media;
+    std::string told;
+};
+
+// The size of the document's first page that has a sound media box.
+size_for_broken_pages size_of_first_sound_page(std::vector<QPDFPageObjectHelper>& pages)
+{
+    for (std::size_t at = 0; at < pages.size(); ++at) {
+        if (const std::optional<rectangle> media = sound_box(pages[at].getMediaBox())) {
+            return {*media, "gedruckt in der Größe von Seite " + std::to_string(at + 1)};
+        }
+    }
+    return {a4_page, "gedruckt in A4"};
+}
+
+// What a viewer shows of the page: its crop box within its media box, turned
+// clockwise by its rotation. A box that encloses no area is replaced, and
+// the replacement added to `problems`.
+visible_page visible_part(QPDFPageObjectHelper& page, const size_for_broken_pages& fallback,
+                          std::vector<std::string>& problems)
+{
+    const std::optional<rectangle> media = sound_box(page.getMediaBox());
+    if (!media) {
+        problems.push_back("die Seitengröße (MediaBox) fehlt oder ist ungültig; " + fallback.told);
+    }
+    visible_page visible{media.value_or(fallback.media), 90 * quarter_turns(page.getAttribute("/Rotate", false))};
+    QPDFObjectHandle crop_box = page.getAttribute("/CropBox", false);
+    if (crop_box.isNull()) {
+        return visible;
+    }
+    const std::optional<rectangle> crop = sound_box(crop_box);
+    const rectangle within = crop ? intersection(*crop, visible.box) : rectangle();
+    if (has_area(within)) {
+        visible.box = within;
+    } else if (media) {
+        problems.emplace_back("der sichtbare Bereich (CropBox) ist ungültig; gedruckt wird die ganze Seite");
+    }
+    return visible;
+}
+
+struct page_content {
+    std::vector<QPDFObjectHandle> readable;
+    bool damaged = false;
+};
+
+// The page's content streams that can be decoded, wholly or up to their
+// damage; those whose filters are unknown give nothing.
+page_content content_of(QPDFPageObjectHelper& page)
+{
+    page_content content;
+    for (QPDFObjectHandle& stream : page.getPageContents()) {
+        bool decodable = false;
+        stream.pipeStreamData(nullptr, &decodable, 0, qpdf_dl_specialized, true);
+        Pl_Discard decoded;
+        const bool whole = decodable && decode_content_stream(stream, decoded);
+        if (decodable) {
+            content.readable.push_back(stream);
+        }
+        content.damaged = content.damaged || !whole;
+    }
+    return content;
+}
+
+// The title, author and subject, which print queues and viewers show.
+QPDFObjectHandle information_kept(QPDF& document)
+{
+    QPDFObjectHandle kept = QPDFObjectHandle::newDictionary();
+    QPDFObjectHandle information = document.getTrailer().getKey("/Info");
+    if (!information.isDictionary()) {
+        return kept;
+    }
+    for (const char* key : {"/Title", "/Author", "/Subject"}) {
+        QPDFObjectHandle value = information.getKey(key);
+        if (value.isString()) {
+            kept.replaceKey(key, QPDFObjectHandle::newString(value.getStringValue()));
+        }
+    }
+    return kept;
+}
+
+user_text page_warning(std::string_view document_name, std::size_t number, const std::vector<std::string>& problems)
+{
+    std::string line = "Seite " + std::to_string(number) + ": " + problems.front();
+    for (std::size_t at = 1; at < problems.size(); ++at) {
+        line += "; " + problems[at];
+    }
+    return user_text::name(document_name) + ": Warnung: " + line;
+}
+
+} // namespace
+
+document_to_impose read_for_imposing(QPDF& document, std::vector<QPDFPageObjectHelper>& pages,
+                                     std::string_view document_name, std::vector<user_text>& warnings)
+{
+    draw_printed_annotations(document, pages);
+    const size_for_broken_pages fallback = size_of_first_sound_page(pages);
+
+    std::vector<page_content> contents;
+    std::map<QPDFObjGen, int> uses;
+    for (QPDFPageObjectHelper& page : pages) {
+        contents.push_back(content_of(page));
+        for (QPDFObjectHandle& stream : contents.back().readable) {
+            ++uses[stream.getObjGen()];
+        }
+    }
+
+    document_to_impose read{{}, information_kept(document)};
+    for (std::size_t at = 0; at < pages.size(); ++at) {
+        std::vector<std::string> problems;
+        document_page page{visible_part(pages[at], fallback, problems), pages[at].getAttribute("/Resources", false),
+                           contents[at].readable, false};
+        // A stream that two pages share cannot carry the boxes of both.
+        page.content_as_stored =
+            page.content.size() == 1 && !contents[at].damaged && uses[page.content.front().getObjGen()] == 1;
+        if (contents[at].damaged) {
+            problems.emplace_back("der Inhalt ist beschädigt; gedruckt wird, was davon lesbar ist");
+        }
+        if (!problems.empty()) {
+            warnings.push_back(page_warning(document_name, at + 1, problems));
+        }
+        read.pages.push_back(std::move(page));
+    }
+    return read;
+}
+
+} // namespace bogenlauf::imposer
