@@ -1,6 +1,5 @@
 #include "bogenlauf-pdf/make_booklet.hpp"
 
-#include <cstdio>
 #include <variant>
 
 #include "bogenlauf-pdf/failure.hpp"
@@ -51,8 +50,7 @@ void check_output_name(const std::string& name, const platform::file_status& doc
 void write_warnings(const std::vector<imposer::user_text>& warnings)
 {
     for (const imposer::user_text& warning : warnings) {
-        static_cast<void>(
-            std::fprintf(stderr, "%s: %s\n", program_name, warning.spelled(terminal_spelling()).c_str()));
+        write_message(warning);
     }
 }
 
