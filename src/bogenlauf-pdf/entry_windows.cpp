@@ -27,6 +27,8 @@ int wmain(int argument_count, wchar_t** arguments)
 {
     std::vector<std::string> converted;
     std::vector<const char*> pointers;
+    converted.reserve(static_cast<std::size_t>(argument_count));
+    pointers.reserve(converted.capacity() + 1);
     for (int at = 0; at < argument_count; ++at) {
         converted.push_back(in_utf8(arguments[at]));
     }

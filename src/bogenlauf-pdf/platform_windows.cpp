@@ -288,7 +288,7 @@ void stand_in_for_closed_standard_streams()
 {
     for (const int descriptor : {0, 1, 2}) {
         // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast,performance-no-int-to-ptr): the C library keeps handles as integers.
-        const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
+        auto* const handle = reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
         if (handle != INVALID_HANDLE_VALUE && handle != nullptr && GetFileType(handle) != FILE_TYPE_UNKNOWN) {
             continue;
         }
@@ -308,7 +308,7 @@ bool shows_umlauts(std::FILE* stream)
 
 int write_text(std::FILE* stream, std::string_view text)
 {
-    const HANDLE handle = handle_of(stream);
+    HANDLE handle = handle_of(stream);
     if (is_console(handle)) {
         return write_to_console(handle, text);
     }
@@ -321,7 +321,7 @@ int write_text(std::FILE* stream, std::string_view text)
 
 file_status status_of(const std::string& path)
 {
-    const HANDLE file = opened_to_look_at(path, 0);
+    HANDLE file = opened_to_look_at(path, 0);
     if (file == INVALID_HANDLE_VALUE) {
         return {};
     }
@@ -333,7 +333,7 @@ file_status status_of(const std::string& path)
 whole_file read_whole_file(const std::string& path)
 {
     whole_file document;
-    const HANDLE file = opened_to_look_at(path, GENERIC_READ);
+    HANDLE file = opened_to_look_at(path, GENERIC_READ);
     if (file == INVALID_HANDLE_VALUE) {
         document.error = last_error();
         return document;
