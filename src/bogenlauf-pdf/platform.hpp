@@ -1,8 +1,9 @@
 // What bogenlauf-pdf needs of the operating system, declared once and
 // implemented once per system: platform_posix.cpp for POSIX,
-// platform_windows.cpp for Windows. Paths and texts are UTF-8 on every
-// system. A call that fails gives the errno value of the failure (0 is
-// success), which file_error_reason() puts into words.
+// platform_windows.cpp for Windows. Texts are UTF-8; paths are as the
+// command line gave them, which on Windows is UTF-8 too. A call that fails
+// gives the errno value of the failure (0 is success), which
+// file_error_reason() puts into words.
 #pragma once
 
 #include <cstdint>

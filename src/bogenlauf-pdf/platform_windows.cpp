@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "bogenlauf-pdf/platform.hpp"
@@ -142,14 +144,14 @@ std::vector<std::wstring> temporary_files;
 // anything.
 SRWLOCK putting_in_place = SRWLOCK_INIT;
 
-void take_slot(const std::string& name)
+void list_temporary_file(const std::string& name)
 {
     std::wstring file = wide(name);
     const lock_held held(temporary_files_lock);
     temporary_files.push_back(std::move(file));
 }
 
-void free_slot(const std::string& name)
+void unlist_temporary_file(const std::string& name)
 {
     const std::wstring file = wide(name);
     const lock_held held(temporary_files_lock);
@@ -161,8 +163,8 @@ BOOL WINAPI remove_temporary_files_and_end(DWORD /*event*/)
     AcquireSRWLockExclusive(&putting_in_place);
     AcquireSRWLockExclusive(&temporary_files_lock);
     for (const std::wstring& file : temporary_files) {
-        // A file still open goes once the program has ended: it is opened
-        // to be deleted meanwhile.
+        // A file still open goes when the program has ended and its handle
+        // is closed: it was opened to allow that.
         DeleteFileW(file.c_str());
     }
     // At once: the C library's exit would wait for the locks that the
@@ -353,7 +355,7 @@ new_file::new_file(std::string folder) : folder_(std::move(folder))
         error_ = errno;
         return;
     }
-    take_slot(temporary_name_);
+    list_temporary_file(temporary_name_);
 }
 
 new_file::~new_file()
@@ -369,7 +371,7 @@ new_file::~new_file()
 
 void new_file::forget_temporary_name()
 {
-    free_slot(temporary_name_);
+    unlist_temporary_file(temporary_name_);
     temporary_name_.clear();
 }
 
