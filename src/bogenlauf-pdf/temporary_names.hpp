@@ -1,5 +1,5 @@
-// The short temporary names that a run's files have in their folders while
-// they are being put in place, the same on every system.
+// The short temporary names that a run's files have in their folders until
+// they are put in place, and older files kept aside, on every system.
 #pragma once
 
 #include <functional>
