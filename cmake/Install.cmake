@@ -6,6 +6,17 @@
 if(WIN32)
   install(TARGETS bogenlauf RUNTIME DESTINATION .)
   install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
+  if(TARGET bogenlauf-pdf)
+    # Linked statically with the libraries of cmake/foreign_libraries.sh,
+    # whose licences go along with it.
+    set(bogenlauf_licences "${BOGENLAUF_FOREIGN_PREFIX}/share/licences")
+    if(NOT IS_DIRECTORY "${bogenlauf_licences}")
+      message(FATAL_ERROR "bogenlauf-pdf.exe needs the licences of the libraries it links in ${bogenlauf_licences}, "
+        "where cmake/foreign_libraries.sh puts them")
+    endif()
+    install(TARGETS bogenlauf-pdf RUNTIME DESTINATION .)
+    install(DIRECTORY "${bogenlauf_licences}/" DESTINATION licences)
+  endif()
   set(CPACK_PACKAGE_NAME bogenlauf)
   set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
   set(CPACK_PACKAGE_VENDOR "Druckwerkstatt")

@@ -7,7 +7,10 @@
 # - emscripten: WebAssembly with Debian's emscripten; zlib, libjpeg-turbo and
 #   qpdf are built (never emscripten's ports, which download).
 # PREFIX gets include/, lib/ and lib/pkgconfig/libqpdf.pc, which the toolchain
-# file cmake/TARGET.cmake finds with -DBOGENLAUF_FOREIGN_PREFIX=PREFIX. A run
+# file cmake/TARGET.cmake finds with -DBOGENLAUF_FOREIGN_PREFIX=PREFIX, and
+# share/licences/LIBRARY/ with the licence texts that whoever ships a program
+# linked with them ships along: the upstream ones and Debian's copyright
+# file, which also covers the code of qpdf's own cryptography. A run
 # whose target, versions, toolchain and scripts are those of the last
 # successful one only says so.
 #
@@ -101,7 +104,7 @@ step() { echo "== $* ($((SECONDS - start)) s)"; }
 jobs=$(nproc)
 say "$target: building ${sources[*]} into $prefix with $jobs jobs"
 rm -f "$stamp"
-rm -rf "${prefix:?}/include" "${prefix:?}/lib" "$work/src" "$work"/build-* "$work/check"
+rm -rf "${prefix:?}/include" "${prefix:?}/lib" "${prefix:?}/share" "$work/src" "$work"/build-* "$work/check"
 mkdir -p "$prefix/include" "$prefix/lib/pkgconfig" "$work/src"
 
 ### The sources
@@ -167,6 +170,11 @@ done
 
 ### The builds
 
+licences() { # library file...
+  mkdir -p "$prefix/share/licences/$1"
+  install -m 644 "${@:2}" "$prefix/share/licences/$1/"
+}
+
 configure() { # name source-dir [cmake options]
   local name=$1 source=$2
   shift 2
@@ -183,6 +191,7 @@ if [ "$target" = mingw-w64 ]; then
   # statically: the lib/ of libz-mingw-w64-dev also has the import library of
   # zlib1.dll, which CMake, and a linker given -lz, would take first.
   ln -s /usr/x86_64-w64-mingw32/lib/libz.a "$prefix/lib/libz.a"
+  licences zlib /usr/share/doc/libz-mingw-w64-dev/copyright
 else
   step zlib
   # With zlib's own configure, as Debian builds it: its CMake build wants
@@ -196,6 +205,7 @@ else
   install -m 644 "$source/libz.a" "$prefix/lib/"
   install -m 644 "$source/zlib.h" "$source/zconf.h" "$prefix/include/"
   install -m 644 "$source/zlib.pc" "$prefix/lib/pkgconfig/"
+  licences zlib "$source/debian/copyright"
 fi
 
 step libjpeg-turbo
@@ -211,6 +221,7 @@ install -m 644 "$work/build-libjpeg-turbo/libjpeg.a" "$prefix/lib/"
 install -m 644 "$source/jpeglib.h" "$source/jmorecfg.h" "$source/jerror.h" \
   "$work/build-libjpeg-turbo/jconfig.h" "$prefix/include/"
 install -m 644 "$work/build-libjpeg-turbo/pkgscripts/libjpeg.pc" "$prefix/lib/pkgconfig/"
+licences libjpeg-turbo "$source/LICENSE.md" "$source/README.ijg" "$source/debian/copyright"
 
 step qpdf
 # The static library alone: no programs, tests, examples, fuzzers or manual,
@@ -234,6 +245,7 @@ configure qpdf "$source" -DBUILD_STATIC_LIBS=ON -DBUILD_SHARED_LIBS=OFF \
   -DINSTALL_EXAMPLES=OFF -DINSTALL_MANUAL=OFF -DINSTALL_CMAKE_PACKAGE=OFF "${qpdf_options[@]}"
 build qpdf libqpdf
 cmake --install "$work/build-qpdf" --component dev
+licences qpdf "$source/LICENSE.txt" "$source/NOTICE.md" "$source/debian/copyright"
 
 # qpdf's own libqpdf.pc names zlib and libjpeg only for static linking
 # (Requires.private), which pkg_check_modules does not ask for: here they

@@ -32,8 +32,10 @@ imposer::user_text file_error_reason(int error)
         return "der Datenträger ist schreibgeschützt";
     case ENOSPC:
         return "kein Platz mehr auf dem Datenträger";
+#ifdef EDQUOT // not in Windows' C library
     case EDQUOT:
         return "das Kontingent ist erschöpft";
+#endif
     case EFBIG:
         return "die Datei würde zu groß";
     case EISDIR:
@@ -73,34 +75,47 @@ imposer::user_text file_error_reason(int error)
         return "vom Dateisystem nicht unterstützt";
     case EOVERFLOW:
         return "die Datei ist zu groß";
+#ifdef ESTALE // not in Windows' C library
     case ESTALE:
         return "die Datei auf dem Netzlaufwerk ist nicht mehr gültig";
+#endif
     default:
         return "Systemfehler " + std::to_string(error);
     }
 }
 
-imposer::spelling terminal_spelling()
+namespace {
+
+imposer::spelling spelling_on(std::FILE* stream)
 {
-    static const imposer::spelling shown =
-        platform::locale_is_utf8() ? imposer::spelling::umlauts : imposer::spelling::ascii;
-    return shown;
+    return platform::shows_umlauts(stream) ? imposer::spelling::umlauts : imposer::spelling::ascii;
 }
+
+// A message on standard error has nowhere left to report its own failure.
+void write_to_standard_error(const imposer::user_text& text)
+{
+    static_cast<void>(platform::write_text(stderr, text.spelled(spelling_on(stderr))));
+}
+
+} // namespace
 
 void write_to_standard_output(const imposer::user_text& text)
 {
-    errno = 0;
-    if (std::fputs(text.spelled(terminal_spelling()).c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
-        throw failure{"Ausgabe fehlgeschlagen: " + file_error_reason(errno), status_failed};
+    if (const int error = platform::write_text(stdout, text.spelled(spelling_on(stdout))); error != 0) {
+        throw failure{"Ausgabe fehlgeschlagen: " + file_error_reason(error), status_failed};
     }
+}
+
+void write_message(const imposer::user_text& text)
+{
+    write_to_standard_error(std::string(program_name) + ": " + text + "\n");
 }
 
 void report(const failure& reported)
 {
-    static_cast<void>(std::fprintf(stderr, "%s: %s\n", program_name,
-                                   reported.message.spelled(terminal_spelling()).c_str()));
+    write_message(reported.message);
     if (reported.status == status_wrong_command_line) {
-        static_cast<void>(std::fputs(imposer::user_text(usage_text).spelled(terminal_spelling()).c_str(), stderr));
+        write_to_standard_error(usage_text);
     }
 }
 

@@ -1,7 +1,7 @@
 // A failure that ends bogenlauf-pdf: one German line for standard error and
 // the exit status, 1 for a wrong command line (then the usage follows) and 2
-// for everything else. Texts for the user are spelt as the terminal shows
-// them: with umlauts in a UTF-8 locale, else in ASCII.
+// for everything else. Texts for the user are spelt as each stream shows
+// them: with umlauts where platform::shows_umlauts() says so, else in ASCII.
 #pragma once
 
 #include <string>
@@ -31,12 +31,12 @@ struct failure {
 // own wording is English or depends on the locale.
 imposer::user_text file_error_reason(int error);
 
-// The spelling the user's terminal shows, from the locale's character set.
-imposer::spelling terminal_spelling();
-
 // Writes the text on standard output, flushed; throws a failure when that
 // fails.
 void write_to_standard_output(const imposer::user_text& text);
+
+// Writes the program's name and the text as one line on standard error.
+void write_message(const imposer::user_text& text);
 
 // Writes the failure's line on standard error, and the usage after a wrong
 // command line.

@@ -1,5 +1,5 @@
-// Entry of bogenlauf-pdf: status 0 when the booklet is written (or the help
-// or the version shown), 1 for a wrong command line, 2 for a failure.
+#include "bogenlauf-pdf/main.hpp"
+
 #include "bogenlauf-pdf/failure.hpp"
 #include "bogenlauf-pdf/make_booklet.hpp"
 #include "bogenlauf-pdf/pdf_command_line.hpp"
@@ -32,7 +32,7 @@ int run(int argument_count, const char* const* arguments)
 
 } // namespace
 
-int main(int argument_count, char** arguments)
+int bogenlauf::pdf::run_program(int argument_count, const char* const* arguments)
 {
     try {
         bogenlauf::pdf::platform::stand_in_for_closed_standard_streams();

@@ -60,8 +60,7 @@ void keep_to_the_end(const std::shared_ptr<const void>& document)
 void write_warnings(const std::vector<imposer::user_text>& warnings)
 {
     for (const imposer::user_text& warning : warnings) {
-        static_cast<void>(
-            std::fprintf(stderr, "%s: %s\n", program_name, warning.spelled(terminal_spelling()).c_str()));
+        write_message(warning);
     }
 }
 

@@ -1,6 +1,8 @@
 // What bogenlauf-pdf needs of the operating system, declared once and
-// implemented once per system: platform_posix.cpp for POSIX. A call that
-// fails gives the errno value of the failure (0 is success), which
+// implemented once per system: platform_posix.cpp for POSIX,
+// platform_windows.cpp for Windows. Texts are UTF-8; paths are as the
+// command line gave them, which on Windows is UTF-8 too. A call that fails
+// gives the errno value of the failure (0 is success), which
 // file_error_reason() puts into words.
 #pragma once
 
@@ -12,15 +14,20 @@
 namespace bogenlauf::pdf::platform {
 
 // What ends a folder's name in a path; the first one joins them.
-inline constexpr std::string_view folder_separators = "/";
+extern const std::string_view folder_separators;
 
 // Gives each closed standard stream a stand-in on which every write fails:
 // no file of the run can then take its number and receive the steps or the
 // messages, and writing the steps fails as it would have.
 void stand_in_for_closed_standard_streams();
 
-// Whether the locale's character set is UTF-8.
-bool locale_is_utf8();
+// Whether text that write_text() writes on the stream, standard output or
+// standard error, shows its umlauts there: in a UTF-8 locale; on Windows in
+// a console.
+bool shows_umlauts(std::FILE* stream);
+
+// Writes the text on the stream and flushes it.
+int write_text(std::FILE* stream, std::string_view text);
 
 enum class file_kind { none, regular, folder, other };
 
@@ -89,7 +96,8 @@ void remove_file(const std::string& path);
 
 // From now on an interrupting or terminating signal, or SIGPIPE, removes the
 // temporary files before it ends the program, and a file grown past its size
-// limit makes the write fail instead of ending the program.
+// limit makes the write fail instead of ending the program. On Windows the
+// console's Ctrl+C and Ctrl+Break, and its closing, do so.
 void remove_temporary_files_on_signals();
 
 // While it lives, those signals wait: files being put in place all go there

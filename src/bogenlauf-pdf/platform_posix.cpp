@@ -9,12 +9,13 @@
 #include <clocale>
 #include <csignal>
 #include <cstring>
-#include <functional>
-#include <random>
 
 #include "bogenlauf-pdf/platform.hpp"
+#include "bogenlauf-pdf/temporary_names.hpp"
 
 namespace bogenlauf::pdf::platform {
+
+const std::string_view folder_separators = "/";
 
 namespace {
 
@@ -56,39 +57,6 @@ extern "C" void remove_temporary_files_and_end(int signal_number)
 }
 
 constexpr std::array ending_signals = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
-
-// Of one length whatever the target's name, so that every name the folder
-// allows leaves room for it.
-std::string temporary_name_in(const std::string& folder)
-{
-    static constexpr std::string_view letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    static std::random_device source;
-    std::uniform_int_distribution<std::size_t> pick(0, letters.size() - 1);
-    std::string name = folder + ".bogenlauf-";
-    for (int letter = 0; letter < 6; ++letter) {
-        name += letters[pick(source)];
-    }
-    return name;
-}
-
-// Makes a new name by `make` under temporary names of the folder until one
-// is free.
-int under_free_temporary_name(const std::string& folder, std::string& name,
-                              const std::function<bool(const std::string&)>& make)
-{
-    constexpr int attempts = 100;
-    for (int attempt = 0; attempt < attempts; ++attempt) {
-        std::string tried = temporary_name_in(folder);
-        if (make(tried)) {
-            name = std::move(tried);
-            return 0;
-        }
-        if (errno != EEXIST) {
-            return errno;
-        }
-    }
-    return EEXIST;
-}
 
 int created_under_temporary_name(const std::string& folder, std::string& name)
 {
@@ -164,11 +132,32 @@ void stand_in_for_closed_standard_streams()
     }
 }
 
+namespace {
+
 bool locale_is_utf8()
 {
     // Only the character set: numbers in the files stay as PDF writes them.
     const char* const locale = std::setlocale(LC_CTYPE, "");
     return locale != nullptr && std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+}
+
+} // namespace
+
+bool shows_umlauts(std::FILE* /*stream*/)
+{
+    static const bool utf8 = locale_is_utf8();
+    return utf8;
+}
+
+int write_text(std::FILE* stream, std::string_view text)
+{
+    errno = 0;
+    // fprintf, which _FORTIFY_SOURCE checks: the program's one checked call,
+    // by which lintian tells that it is hardened.
+    if (std::fprintf(stream, "%.*s", static_cast<int>(text.size()), text.data()) >= 0 && std::fflush(stream) == 0) {
+        return 0;
+    }
+    return error_or_input_output_error();
 }
 
 namespace {

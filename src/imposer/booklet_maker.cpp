@@ -229,7 +229,7 @@ imposed_booklet print_test(const imposing_settings& settings, output_sink& outpu
     write_outputs(names, outputs, [&](std::size_t output, Pipeline& pipeline) {
         write_test_print(sides[output], settings.sheet, pipeline);
     });
-    return {test_print_steps(settings, names), {}, {}};
+    return {test_print_steps(settings, names), {}, {}, nullptr};
 }
 
 // The result of `make`, a failure as its message.
