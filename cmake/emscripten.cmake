@@ -13,7 +13,7 @@ include(/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake)
 
 # emcc runs its JavaScript optimizer under Node.js, and that needs Debian's
 # node-acorn in /usr/share/nodejs: Debian's own nodejs looks there, other
-# builds of Node.js (NodeSource's) only when NODE_PATH says so. Set here for
+# builds of Node.js only when NODE_PATH says so. Set here for
 # the checks at configure time, and for every link at build time.
 if(NOT "$ENV{NODE_PATH}" MATCHES "(^|:)/usr/share/nodejs(:|$)")
   if("$ENV{NODE_PATH}" STREQUAL "")

@@ -86,7 +86,7 @@ fi
 if [ "$target" = emscripten ]; then
   # emcc runs its JavaScript optimizer under Node.js, and that needs Debian's
   # node-acorn in /usr/share/nodejs: Debian's own nodejs looks there, other
-  # builds of Node.js (NodeSource's) only when NODE_PATH says so. Without it
+  # builds of Node.js only when NODE_PATH says so. Without it
   # every link fails, and so do configure's checks, quietly.
   case :${NODE_PATH:-}: in
     *:/usr/share/nodejs:*) ;;
