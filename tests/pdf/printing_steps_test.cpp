@@ -14,6 +14,17 @@
 namespace bogenlauf::testing {
 namespace {
 
+// The run of bogenlauf-pdf with the options on a document of that many
+// pages, doc.pdf in the folder.
+program_result run_on_pages(const scratch_folder& folder, int page_count, const std::vector<std::string>& options)
+{
+    const std::string document = folder.path("doc.pdf");
+    make_document(document, page_count);
+    std::vector<std::string> arguments = options;
+    arguments.push_back(document);
+    return run_bogenlauf_pdf(arguments);
+}
+
 struct summary_case {
     int page_count;
     std::vector<std::string> options;
@@ -34,13 +45,9 @@ TEST(printing_steps, name_the_counts_and_every_blank_page)
              summary_case{10, {"--seiten=2-4"}, "10 Seiten, davon 3 gewaehlt (2-4), ein Heft mit 4 Seiten auf 1 Bogen A4 quer.",
                           "Leer bleibt die Seite 4."},
          }) {
-        const std::string document = folder.path("doc.pdf");
-        make_document(document, c.page_count);
-        std::vector<std::string> arguments = c.options;
-        arguments.push_back(document);
-        const program_result run = run_bogenlauf_pdf(arguments);
+        const program_result run = run_on_pages(folder, c.page_count, c.options);
         ASSERT_EQ(run.exit_status, 0) << run.err;
-        EXPECT_EQ(run.out.rfind(document + ": " + c.counts + "\n" + c.blanks + "\n", 0), 0U) << run.out;
+        EXPECT_EQ(run.out.rfind(folder.path("doc.pdf") + ": " + c.counts + "\n" + c.blanks + "\n", 0), 0U) << run.out;
     }
 }
 
@@ -143,11 +150,7 @@ TEST(printing_steps, say_where_each_signature_starts)
              signature_case{84, {}, {"Ein Stapel von 21 Bogen "}, true},
              signature_case{84, {"-l", "30"}, {"4. Den Stapel in der Mitte falten"}, false},
          }) {
-        const std::string document = folder.path("doc.pdf");
-        make_document(document, c.page_count);
-        std::vector<std::string> arguments = c.options;
-        arguments.push_back(document);
-        const program_result run = run_bogenlauf_pdf(arguments);
+        const program_result run = run_on_pages(folder, c.page_count, c.options);
         ASSERT_EQ(run.exit_status, 0) << run.err;
         std::size_t at = 0;
         for (const std::string& step : c.in_order) {
