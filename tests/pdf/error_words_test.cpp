@@ -22,7 +22,8 @@ TEST(file_error_reason, has_words_for_every_error_of_reading_writing_and_renamin
                             ENXIO, ENODEV, EOPNOTSUPP, EOVERFLOW, ESTALE}) {
         EXPECT_EQ(words_for(error).find("Systemfehler"), std::string::npos) << error << ": " << words_for(error);
     }
-    EXPECT_EQ(words_for(EDOM), "Systemfehler " + std::to_string(EDOM));
+    const std::string number = std::to_string(EDOM);
+    EXPECT_EQ(words_for(EDOM), std::string("Systemfehler ").append(number));
 }
 
 } // namespace
