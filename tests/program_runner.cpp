@@ -254,7 +254,9 @@ program_result run_child(const child_process& child, const std::vector<std::stri
 
 bool waiting_writes_visible()
 {
-    return std::ifstream("/proc/self/syscall").good();
+    // Under qemu-user it shows the emulator's own calls, numbered as this
+    // machine numbers them.
+    return !runs_in_emulator() && std::ifstream("/proc/self/syscall").good();
 }
 
 bool runs_in_emulator()

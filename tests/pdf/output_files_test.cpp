@@ -46,7 +46,7 @@ TEST(steps_that_cannot_be_written, leave_the_folder_as_it_was)
 TEST(files_being_written, have_no_name_and_leave_nothing_when_the_run_is_killed)
 {
     if (!waiting_writes_visible()) {
-        GTEST_SKIP() << "this system does not show what a process waits for (/proc/PID/syscall)";
+        GTEST_SKIP() << "this system does not show what a process waits for (/proc/PID/syscall, and not under an emulator)";
     }
     scratch_folder folder;
     make_document(folder.path("doc.pdf"), 5);
@@ -66,7 +66,7 @@ TEST(files_being_written, have_no_name_and_leave_nothing_when_the_run_is_killed)
 TEST(a_file_that_cannot_be_put_in_place, takes_back_the_one_put_there_before)
 {
     if (!waiting_writes_visible()) {
-        GTEST_SKIP() << "this system does not show what a process waits for (/proc/PID/syscall)";
+        GTEST_SKIP() << "this system does not show what a process waits for (/proc/PID/syscall, and not under an emulator)";
     }
     for (const bool older_first_file : {true, false}) {
         scratch_folder folder;
