@@ -209,8 +209,8 @@ user_text folding_in_signatures(const signatures& booklet, bool turned_over)
         text += signature_line(index + 1, sheets_before, folded);
         sheets_before += sheet_count(folded.size);
     }
-    return text + "   Jede Lage für sich in der Mitte falten und die gefalteten Lagen der Reihe nach\n"
-                  "   aufeinanderlegen, Lage 1 oben: das ist das Heft.\n";
+    return text + "   Jede Lage für sich in der Mitte falten und die gefalteten Lagen der Reihe\n"
+                  "   nach aufeinanderlegen, Lage 1 oben: das ist das Heft.\n";
 }
 
 // The last step: folding the finished stack, or each of its signatures.
@@ -247,7 +247,7 @@ user_text turned_sides_hint(const imposing_settings& settings)
 
 user_text test_print_hint()
 {
-    return "Ob die Optionen zu diesem Drucker passen, zeigt vorher ein Testdruck: --testdruck.\n";
+    return "Ob die Optionen zum Drucker passen, zeigt vorher ein Testdruck (--testdruck).\n";
 }
 
 user_text reading_the_test_print(std::int32_t step, const imposing_settings& settings)
