@@ -11,6 +11,7 @@
 #include <qpdf/QPDFWriter.hh>
 
 #include "booklet/printing_order.hpp"
+#include "imposer/pdf_numbers.hpp"
 
 namespace bogenlauf::imposer {
 
@@ -94,7 +95,7 @@ public:
         QPDFObjectHandle dictionary = form.getDict();
         dictionary.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
         dictionary.replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
-        dictionary.replaceKey("/BBox", QPDFObjectHandle::newFromRectangle(page.visible.box));
+        dictionary.replaceKey("/BBox", pdf_rectangle(page.visible.box));
         dictionary.replaceKey("/Resources", resources_of(page));
         return form;
     }
@@ -147,7 +148,7 @@ public:
 
         const std::string name = on_left ? "/Links" : "/Rechts";
         xobjects_.replaceKey(name, forms_.form_of(shown));
-        content_ += "q " + drawn.unparse() + " cm " + name + " Do Q\n";
+        content_ += "q " + pdf_matrix(drawn) + " cm " + name + " Do Q\n";
         return placed.reduction;
     }
 
@@ -157,7 +158,7 @@ public:
         resources.replaceKey("/XObject", xobjects_);
         QPDFObjectHandle page = QPDFObjectHandle::newDictionary();
         page.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
-        page.replaceKey("/MediaBox", QPDFObjectHandle::newFromRectangle({0, 0, sheet_.width, sheet_.height}));
+        page.replaceKey("/MediaBox", pdf_rectangle({0, 0, sheet_.width, sheet_.height}));
         page.replaceKey("/Resources", resources);
         QPDFObjectHandle content = QPDFObjectHandle::newStream(&output_, content_);
         // A few dozen bytes: compressing would take longer than it saves.

@@ -1,11 +1,10 @@
 #include "imposer/printing_steps.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <cstdio>
 
 #include "booklet/printing_order.hpp"
+#include "imposer/pdf_numbers.hpp"
 
 namespace bogenlauf::imposer {
 
@@ -68,18 +67,10 @@ user_text summary(std::string_view document_name, const imposing_settings& setti
     return text;
 }
 
-// "1,5" for 1.5, with at most two decimals. The numeric locale stays "C"
-// (only the character set is taken from the environment), so the point is a
-// point.
+// "1,5" for 1.5, with at most two decimals.
 std::string millimetres(double value)
 {
-    std::array<char, 32> digits{};
-    const int length = std::snprintf(digits.data(), digits.size(), "%.2f", value);
-    std::string text(digits.data(), static_cast<std::size_t>(std::max(length, 0)));
-    text.erase(text.find_last_not_of('0') + 1);
-    if (text.back() == '.') {
-        text.pop_back();
-    }
+    std::string text = decimal_number(value, 2);
     std::replace(text.begin(), text.end(), '.', ',');
     return text;
 }

@@ -4,12 +4,12 @@
 #include <optional>
 
 #include <qpdf/QPDF.hh>
-#include <qpdf/QPDFMatrix.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QUtil.hh>
 
 #include "booklet/printing_order.hpp"
 #include "imposer/imposer.hpp"
+#include "imposer/pdf_numbers.hpp"
 #include "imposer/user_text.hpp"
 
 // How the sheets tell. The files are those of an 8-page booklet with the
@@ -198,7 +198,7 @@ std::string pdf_string(const user_text& text)
 
 std::string number(double value)
 {
-    return QPDFObjectHandle::newReal(value, 2).unparse();
+    return decimal_number(value, 2);
 }
 
 // The lines from the top of the side's upper left or upper right quarter.
@@ -219,7 +219,7 @@ std::string block(const std::vector<text_line>& lines, const sheet_format& sheet
 
 std::string turned_by_half_a_turn(const std::string& content, const sheet_format& sheet)
 {
-    return "q " + QPDFMatrix(-1, 0, 0, -1, sheet.width, sheet.height).unparse() + " cm\n" + content + "Q\n";
+    return "q " + pdf_matrix({-1, 0, 0, -1, sheet.width, sheet.height}) + " cm\n" + content + "Q\n";
 }
 
 std::string content_of(const side_texts& texts, const sheet_format& sheet)
@@ -268,7 +268,7 @@ void write_test_print(const std::vector<std::string>& sides, const sheet_format&
     for (const std::string& content : sides) {
         QPDFObjectHandle page = QPDFObjectHandle::newDictionary();
         page.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
-        page.replaceKey("/MediaBox", QPDFObjectHandle::newFromRectangle({0, 0, sheet.width, sheet.height}));
+        page.replaceKey("/MediaBox", pdf_rectangle({0, 0, sheet.width, sheet.height}));
         page.replaceKey("/Resources", resources);
         page.replaceKey("/Contents", QPDFObjectHandle::newStream(&output, content));
         pages.addPage(output.makeIndirectObject(page), false);

@@ -185,6 +185,7 @@ struct creep_case {
     std::vector<std::string> options;
     double creep;    // in millimetres
     int signature;   // sheets per signature
+    std::string said; // the creep in the printing steps
 };
 
 TEST(layout, moves_each_page_towards_the_fold_by_its_share_of_the_creep)
@@ -198,14 +199,16 @@ TEST(layout, moves_each_page_towards_the_fold_by_its_share_of_the_creep)
     make_document(document, page_count, {{narrow, a4}, {}, {}});
     const std::vector<shown_page> shown = read_pdf(document);
     for (const creep_case& c : {
-             creep_case{{"--versatz=3", "-l", "3"}, 3, 3},
-             creep_case{{"--versatz=10", "-d", "-r"}, 10, 6},
-             creep_case{{"--versatz", "2,5", "-l", "1", "--rechts-nach-links"}, 2.5, 1},
+             creep_case{{"--versatz=3", "-l", "3"}, 3, 3, "3"},
+             creep_case{{"--versatz=10", "-d", "-r"}, 10, 6, "10"},
+             creep_case{{"--versatz", "2,5", "-l", "1", "--rechts-nach-links"}, 2.5, 1, "2,5"},
+             creep_case{{"--versatz", "0.5", "-l", "2"}, 0.5, 2, "0,5"},
          }) {
         std::vector<std::string> arguments = c.options;
         arguments.push_back(document);
         const program_result run = run_bogenlauf_pdf(arguments);
         ASSERT_EQ(run.exit_status, 0) << run.err;
+        EXPECT_NE(run.out.find("innersten um " + c.said + " mm."), std::string::npos) << run.out;
         int reduced = 0;
         for (const std::string& name : output_names("doc-heft", c.options)) {
             for (const shown_page& side : read_pdf(folder.path(name))) {

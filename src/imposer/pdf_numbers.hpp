@@ -1,0 +1,23 @@
+// Numbers, matrices and rectangles as the booklets write them.
+#pragma once
+
+#include <string>
+
+#include <qpdf/QPDFMatrix.hh>
+#include <qpdf/QPDFObjectHandle.hh>
+
+namespace bogenlauf::imposer {
+
+// The number rounded to at most `decimals` places (up to 6), without
+// trailing zeros and never as "-0", as the PDF library writes numbers. The
+// library formats through a string stream, which takes longer than all the
+// rest of placing a page.
+std::string decimal_number(double value, int decimals);
+
+// The operands of "cm", to the 5 places that the library gives them.
+std::string pdf_matrix(const QPDFMatrix& matrix);
+
+// A box as an array of 4 numbers, to 6 places.
+QPDFObjectHandle pdf_rectangle(const QPDFObjectHandle::Rectangle& box);
+
+} // namespace bogenlauf::imposer
