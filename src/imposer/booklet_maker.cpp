@@ -203,7 +203,7 @@ imposed_booklet impose(std::string_view document_name, std::string_view document
     const std::vector<std::int32_t> in_booklet = booklet_pages(selected, settings.back_cover_last);
     std::vector<user_text> warnings = protection_notes(document, document_name);
     const document_to_impose read = read_or_fail_as_damaged(
-        document_name, [&] { return read_for_imposing(document, pages, document_name, warnings); });
+        document_name, [&] { return read_for_imposing(document, document_bytes, pages, document_name, warnings); });
 
     const std::vector<std::string> names = output_names(settings);
     const std::vector<std::vector<sheet_side>> sides = sides_of_each_output(in_booklet, settings);

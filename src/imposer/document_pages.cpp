@@ -8,11 +8,11 @@
 
 #include <qpdf/Constants.h>
 #include <qpdf/Pl_Buffer.hh>
-#include <qpdf/Pl_Discard.hh>
 #include <qpdf/QPDFAcroFormDocumentHelper.hh>
 #include <qpdf/QPDFAnnotationObjectHelper.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 
+#include "imposer/damage_search.hpp"
 #include "imposer/sheet_format.hpp"
 
 namespace bogenlauf::imposer {
@@ -153,27 +153,56 @@ visible_page visible_part(QPDFPageObjectHelper& page, const size_for_broken_page
     return visible;
 }
 
+// The page's content streams that can be decoded, wholly or up to their
+// damage; those whose filters are unknown give nothing, and make the page
+// damaged.
 struct page_content {
     std::vector<QPDFObjectHandle> readable;
     bool damaged = false;
 };
 
-// The page's content streams that can be decoded, wholly or up to their
-// damage; those whose filters are unknown give nothing.
 page_content content_of(QPDFPageObjectHelper& page)
 {
     page_content content;
     for (QPDFObjectHandle& stream : page.getPageContents()) {
         bool decodable = false;
         stream.pipeStreamData(nullptr, &decodable, 0, qpdf_dl_specialized, true);
-        Pl_Discard decoded;
-        const bool whole = decodable && decode_content_stream(stream, decoded);
         if (decodable) {
             content.readable.push_back(stream);
+        } else {
+            content.damaged = true;
         }
-        content.damaged = content.damaged || !whole;
     }
     return content;
+}
+
+// How many pages draw a stream, and where it is among those decoded.
+struct stream_use {
+    int pages = 0;
+    std::size_t decoded_at = 0;
+};
+
+// Marks each page damaged whose streams do not all decode wholly; each
+// stream is decoded once, however many pages draw it.
+void find_damage(std::vector<page_content>& contents, std::map<QPDFObjGen, stream_use>& uses,
+                 std::string_view document_bytes)
+{
+    std::vector<QPDFObjectHandle> distinct;
+    for (page_content& content : contents) {
+        for (QPDFObjectHandle& stream : content.readable) {
+            stream_use& use = uses[stream.getObjGen()];
+            if (use.pages++ == 0) {
+                use.decoded_at = distinct.size();
+                distinct.push_back(stream);
+            }
+        }
+    }
+    const std::vector<bool> whole = decodes_wholly(distinct, document_bytes);
+    for (page_content& content : contents) {
+        for (QPDFObjectHandle& stream : content.readable) {
+            content.damaged = content.damaged || !whole[uses[stream.getObjGen()].decoded_at];
+        }
+    }
 }
 
 // The title, author and subject, which print queues and viewers show.
@@ -204,20 +233,20 @@ user_text page_warning(std::string_view document_name, std::size_t number, const
 
 } // namespace
 
-document_to_impose read_for_imposing(QPDF& document, std::vector<QPDFPageObjectHelper>& pages,
-                                     std::string_view document_name, std::vector<user_text>& warnings)
+document_to_impose read_for_imposing(QPDF& document, std::string_view document_bytes,
+                                     std::vector<QPDFPageObjectHelper>& pages, std::string_view document_name,
+                                     std::vector<user_text>& warnings)
 {
     draw_printed_annotations(document, pages);
     const size_for_broken_pages fallback = size_of_first_sound_page(pages);
 
     std::vector<page_content> contents;
-    std::map<QPDFObjGen, int> uses;
+    contents.reserve(pages.size());
     for (QPDFPageObjectHelper& page : pages) {
         contents.push_back(content_of(page));
-        for (QPDFObjectHandle& stream : contents.back().readable) {
-            ++uses[stream.getObjGen()];
-        }
     }
+    std::map<QPDFObjGen, stream_use> uses;
+    find_damage(contents, uses, document_bytes);
 
     document_to_impose read{{}, information_kept(document)};
     for (std::size_t at = 0; at < pages.size(); ++at) {
@@ -226,7 +255,7 @@ document_to_impose read_for_imposing(QPDF& document, std::vector<QPDFPageObjectH
                            contents[at].readable, false};
         // A stream that two pages share cannot carry the boxes of both.
         page.content_as_stored =
-            page.content.size() == 1 && !contents[at].damaged && uses[page.content.front().getObjGen()] == 1;
+            page.content.size() == 1 && !contents[at].damaged && uses[page.content.front().getObjGen()].pages == 1;
         if (contents[at].damaged) {
             problems.emplace_back("der Inhalt ist beschädigt; gedruckt wird, was davon lesbar ist");
         }

@@ -15,8 +15,10 @@ namespace bogenlauf::imposer {
 
 // The pages of the document as the imposer draws them. A page whose boxes or
 // content are damaged is drawn as well as they allow, and adds one line for
-// the user to `warnings`, naming the document and the page.
-document_to_impose read_for_imposing(QPDF& document, std::vector<QPDFPageObjectHelper>& pages,
-                                     std::string_view document_name, std::vector<user_text>& warnings);
+// the user to `warnings`, naming the document and the page. The document
+// was read from `document_bytes`.
+document_to_impose read_for_imposing(QPDF& document, std::string_view document_bytes,
+                                     std::vector<QPDFPageObjectHelper>& pages, std::string_view document_name,
+                                     std::vector<user_text>& warnings);
 
 } // namespace bogenlauf::imposer

@@ -109,6 +109,11 @@ INSTANTIATE_TEST_SUITE_P(content, shown_pages, ::testing::Values(
                {{a4}, {}, {}, {}, {{1, content_fault::broken_second_stream}}}, {}, {1}, {}},
     shown_case{"page 5 with a filter no reader knows", 5,
                {{a4}, {}, {}, {}, {{5, content_fault::unknown_filter}}}, {}, {5}, {5}},
+    // Enough pages that other threads decode some of them.
+    shown_case{"broken streams among many pages, each page told", 240,
+               {{a4}, {}, {}, {}, {{7, content_fault::broken_off}, {61, content_fault::broken_second_stream},
+                                   {130, content_fault::unknown_filter}, {239, content_fault::broken_off}}},
+               {}, {7, 61, 130, 239}, {130}},
     shown_case{"a broken stream and a wrong media box on one page: one line", 5,
                {{a4}, {}, {}, {{2, box_fault::no_media_box}}, {{2, content_fault::broken_off}}}, {}, {2}, {}}));
 
