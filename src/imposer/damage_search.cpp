@@ -88,9 +88,10 @@ void help_search(shared_search& search, std::string_view document_bytes) noexcep
 }
 
 // Each helping thread reads the file's cross-reference table for itself, in
-// memory of its own. Measured with bench/pdf_run's documents: three took a
-// quarter off the time for 10,000 full pages and a fifth off 50,000 small
-// ones, for a twentieth more memory; more took little more off.
+// memory of its own. Measured with bench/pdf_run's documents: three took
+// more than a quarter off the time for 10,000 full pages, a fifth off the
+// manual's and a seventh off 50,000 small ones, for a twentieth more
+// memory; more took little more off.
 constexpr unsigned most_helpers = 3;
 
 // Threads that help with the search; told to end it and joined when this
