@@ -150,6 +150,12 @@ export async function test_print_in_page(page) {
   return shown_after(page, "Testdruck", () => page.click('#options [data-option="--testdruck"]'));
 }
 
+// Download links clicked in quick succession make headless Chromium start
+// no download for one of them now and then, and none for that page ever
+// after. Measured on the development machine: without a pause, the test's
+// 19th case hung in every run on an idle machine; with this one, in none.
+const pause_between_downloads = 250; // milliseconds
+
 // Clicks each download link and waits until the browser has saved them all
 // in the folder.
 export async function download_all(page, folder) {
@@ -168,6 +174,7 @@ export async function download_all(page, folder) {
   });
   for (const link of links) {
     await link.click();
+    await new Promise((resolve) => setTimeout(resolve, pause_between_downloads));
   }
   await done;
   session.removeAllListeners("Browser.downloadProgress");
