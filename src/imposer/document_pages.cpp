@@ -182,11 +182,12 @@ struct stream_use {
     std::size_t decoded_at = 0;
 };
 
-// Marks each page damaged whose streams do not all decode wholly; each
-// stream is decoded once, however many pages draw it.
-void find_damage(std::vector<page_content>& contents, std::map<QPDFObjGen, stream_use>& uses,
-                 std::string_view document_bytes)
+// Marks each page damaged whose streams do not all decode wholly, and
+// returns how many pages draw each stream; each is decoded once, however
+// many pages draw it.
+std::map<QPDFObjGen, stream_use> find_damage(std::vector<page_content>& contents, std::string_view document_bytes)
 {
+    std::map<QPDFObjGen, stream_use> uses;
     std::vector<QPDFObjectHandle> distinct;
     for (page_content& content : contents) {
         for (QPDFObjectHandle& stream : content.readable) {
@@ -203,6 +204,7 @@ void find_damage(std::vector<page_content>& contents, std::map<QPDFObjGen, strea
             content.damaged = content.damaged || !whole[uses[stream.getObjGen()].decoded_at];
         }
     }
+    return uses;
 }
 
 // The title, author and subject, which print queues and viewers show.
@@ -245,8 +247,7 @@ document_to_impose read_for_imposing(QPDF& document, std::string_view document_b
     for (QPDFPageObjectHelper& page : pages) {
         contents.push_back(content_of(page));
     }
-    std::map<QPDFObjGen, stream_use> uses;
-    find_damage(contents, uses, document_bytes);
+    std::map<QPDFObjGen, stream_use> uses = find_damage(contents, document_bytes);
 
     document_to_impose read{{}, information_kept(document)};
     for (std::size_t at = 0; at < pages.size(); ++at) {
