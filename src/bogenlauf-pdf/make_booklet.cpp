@@ -49,11 +49,11 @@ void check_output_name(const std::string& name, const platform::file_status* doc
     }
 }
 
-// The program ends right after: taking the document apart would only cost
-// time. Kept reachable, it is no leak to memory checkers.
-void keep_to_the_end(const std::shared_ptr<const void>& document)
+// The program ends right after: taking the document and the booklet apart
+// would only cost time. Kept reachable, they are no leak to memory checkers.
+void keep_to_the_end(const std::shared_ptr<const void>& read_and_made)
 {
-    static const auto* const kept = new std::shared_ptr<const void>(document);
+    static const auto* const kept = new std::shared_ptr<const void>(read_and_made);
     static_cast<void>(kept);
 }
 
@@ -78,7 +78,7 @@ void deliver(const imposer::imposing_result& result, pending_outputs& outputs)
     // go out first, and when they cannot, no file is put in place.
     write_to_standard_output(booklet.printing_steps);
     outputs.put_in_place();
-    keep_to_the_end(booklet.document);
+    keep_to_the_end(booklet.read_and_made);
 }
 
 } // namespace

@@ -190,6 +190,12 @@ void warn_if_repaired(QPDF& document, std::string_view name, std::vector<user_te
     }
 }
 
+// The document and the last PDF made of it, which is taken apart first.
+struct read_and_made {
+    std::shared_ptr<QPDF> read;
+    std::shared_ptr<QPDF> made;
+};
+
 imposed_booklet impose(std::string_view document_name, std::string_view document_bytes,
                        const imposing_settings& settings, output_sink& outputs, const progress_report& progress)
 {
@@ -208,10 +214,15 @@ imposed_booklet impose(std::string_view document_name, std::string_view document
     const std::vector<std::string> names = output_names(settings);
     const std::vector<std::vector<sheet_side>> sides = sides_of_each_output(in_booklet, settings);
     placement_summary placement;
+    std::shared_ptr<QPDF> last_made;
     write_outputs(names, outputs, [&](std::size_t output, Pipeline& pipeline) {
+        // Taken apart before the next is made, so that one is held at a time.
+        last_made.reset();
         read_or_fail_as_damaged(document_name, [&] {
-            placement += write_sides(read, sides[output], settings.sheet, pipeline,
-                                     progress_of_file(progress, output, sides.size()));
+            written_sides written = write_sides(read, sides[output], settings.sheet, pipeline,
+                                                progress_of_file(progress, output, sides.size()));
+            placement += written.placement;
+            last_made = std::move(written.made);
         });
     });
 
@@ -219,7 +230,7 @@ imposed_booklet impose(std::string_view document_name, std::string_view document
     const booklet_summary summary{page_count, static_cast<std::int32_t>(selected.size()),
                                   static_cast<std::int32_t>(in_booklet.size()), placement};
     return {printing_steps(document_name, settings, summary, names), warnings,
-            sheets_in_printing_order(in_booklet, settings), read_into};
+            sheets_in_printing_order(in_booklet, settings), std::make_shared<read_and_made>(read_and_made{read_into, last_made})};
 }
 
 imposed_booklet print_test(const imposing_settings& settings, output_sink& outputs)

@@ -67,9 +67,10 @@ struct imposed_booklet {
     user_text printing_steps;          // the summary and the steps, for the user
     std::vector<user_text> warnings;   // lines about the document, each naming it
     std::vector<printed_sheet> sheets; // each with both its sides, in the order the first file prints them
-    // The document as read. Taking it apart takes a while; a program that
-    // ends right after may keep it to the end instead.
-    std::shared_ptr<const void> document;
+    // The document as read and the last file as made. Taking them apart
+    // takes a while; a program that ends right after may keep them to the
+    // end instead.
+    std::shared_ptr<const void> read_and_made;
 };
 
 using imposing_result = std::variant<imposed_booklet, imposing_failure>;

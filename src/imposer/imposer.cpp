@@ -336,10 +336,11 @@ placement_summary& placement_summary::operator+=(const placement_summary& more)
     return *this;
 }
 
-placement_summary write_sides(const document_to_impose& document, const std::vector<sheet_side>& sides,
-                              const sheet_format& sheet, Pipeline& target, const progress_report& progress)
+written_sides write_sides(const document_to_impose& document, const std::vector<sheet_side>& sides,
+                          const sheet_format& sheet, Pipeline& target, const progress_report& progress)
 {
-    QPDF output;
+    const auto made = std::make_shared<QPDF>();
+    QPDF& output = *made;
     output.emptyPDF();
     QPDFPageDocumentHelper output_pages(output);
     output_forms forms(output);
@@ -362,7 +363,7 @@ placement_summary write_sides(const document_to_impose& document, const std::vec
     keep_information(output, document.information);
     write_pdf(output, target, progress ? progress_report([&progress](double written) { progress(0.5 + 0.5 * written); })
                                        : progress_report());
-    return placement;
+    return {placement, made};
 }
 
 void write_pdf(QPDF& made, Pipeline& target, const progress_report& progress)

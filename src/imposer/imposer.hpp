@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <qpdf/Pipeline.hh>
@@ -78,11 +79,18 @@ struct placement_summary {
     placement_summary& operator+=(const placement_summary& more);
 };
 
+// The sides as written, and the PDF made of them in memory, which a caller
+// may take apart or keep.
+struct written_sides {
+    placement_summary placement;
+    std::shared_ptr<QPDF> made;
+};
+
 // Writes the sides as the pages of a new PDF. Progress, where asked for,
 // counts placing the sides as the first half of the work and writing them
 // as the second.
-placement_summary write_sides(const document_to_impose& document, const std::vector<sheet_side>& sides,
-                              const sheet_format& sheet, Pipeline& target, const progress_report& progress = {});
+written_sides write_sides(const document_to_impose& document, const std::vector<sheet_side>& sides,
+                          const sheet_format& sheet, Pipeline& target, const progress_report& progress = {});
 
 // Writes a PDF made in memory, the same bytes for the same pages; progress
 // goes from 0 to 1 as it is written.
