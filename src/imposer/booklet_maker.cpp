@@ -134,15 +134,21 @@ private:
     output_sink& sink_;
 };
 
-// The progress of one output file as a share of the whole booklet.
-progress_report progress_of_file(const progress_report& progress, std::size_t file, std::size_t files)
+// The progress of a part of the work, which goes from `from` to `to` of
+// the whole.
+progress_report progress_between(const progress_report& progress, double from, double to)
 {
     if (!progress) {
         return {};
     }
-    return [&progress, file, files](double share_of_file) {
-        progress((static_cast<double>(file) + share_of_file) / static_cast<double>(files));
-    };
+    return [&progress, from, to](double share_of_part) { progress(from + (to - from) * share_of_part); };
+}
+
+// The progress of one output file as a share of the whole booklet.
+progress_report progress_of_file(const progress_report& progress, std::size_t file, std::size_t files)
+{
+    return progress_between(progress, static_cast<double>(file) / static_cast<double>(files),
+                            static_cast<double>(file + 1) / static_cast<double>(files));
 }
 
 // The booklet carries no protection of the document: a document protected
@@ -208,8 +214,9 @@ imposed_booklet impose(std::string_view document_name, std::string_view document
     const std::vector<std::int32_t> selected = selected_pages(settings.pages, page_count, document_name);
     const std::vector<std::int32_t> in_booklet = booklet_pages(selected, settings.back_cover_last);
     std::vector<user_text> warnings = protection_notes(document, document_name);
-    const document_to_impose read = read_or_fail_as_damaged(
-        document_name, [&] { return read_for_imposing(document, document_bytes, pages, document_name, warnings); });
+    document_reading reading = read_or_fail_as_damaged(
+        document_name, [&] { return document_reading(document, document_bytes, pages); });
+    const document_to_impose& read = reading.read();
 
     const std::vector<std::string> names = output_names(settings);
     const std::vector<std::vector<sheet_side>> sides = sides_of_each_output(in_booklet, settings);
@@ -219,13 +226,18 @@ imposed_booklet impose(std::string_view document_name, std::string_view document
         // Taken apart before the next is made, so that one is held at a time.
         last_made.reset();
         read_or_fail_as_damaged(document_name, [&] {
-            written_sides written = write_sides(read, sides[output], settings.sheet, pipeline,
-                                                progress_of_file(progress, output, sides.size()));
-            placement += written.placement;
-            last_made = std::move(written.made);
+            const progress_report file_progress = progress_of_file(progress, output, sides.size());
+            const placed_sides placed =
+                place_sides(read, sides[output], settings.sheet, progress_between(file_progress, 0, 0.5));
+            replace_damaged_content(placed, read, reading.damaged_pages());
+            write_pdf(*placed.made, pipeline, progress_between(file_progress, 0.5, 1));
+            placement += placed.placement;
+            last_made = placed.made;
         });
     });
 
+    const std::vector<user_text> page_warnings = reading.page_warnings(document_name);
+    warnings.insert(warnings.end(), page_warnings.begin(), page_warnings.end());
     warn_if_repaired(document, document_name, warnings);
     const booklet_summary summary{page_count, static_cast<std::int32_t>(selected.size()),
                                   static_cast<std::int32_t>(in_booklet.size()), placement};

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <utility>
 
 #include <qpdf/Pl_Discard.hh>
 #include <qpdf/QPDF.hh>
@@ -94,14 +95,13 @@ void help_search(shared_search& search, std::string_view document_bytes) noexcep
 // memory; more took little more off.
 constexpr unsigned most_helpers = 3;
 
-// Threads that help with the search; told to end it and joined when this
-// ends, a failure of the searching thread included.
+// Threads that help with the search, until it ends.
 class helpers {
 public:
     helpers(shared_search& search, std::string_view document_bytes) : search_(search)
     {
         const unsigned spare = std::max(std::thread::hardware_concurrency(), 1U) - 1;
-        const auto wanted = std::min<std::size_t>({most_helpers, spare, std::max<std::size_t>(search.size(), 1) - 1});
+        const auto wanted = std::min<std::size_t>({most_helpers, spare, search.size()});
         try {
             while (threads_.size() < wanted) {
                 threads_.emplace_back(help_search, std::ref(search), document_bytes);
@@ -115,12 +115,17 @@ public:
     helpers(helpers&&) = delete;
     helpers& operator=(helpers&&) = delete;
 
-    ~helpers()
+    // Also where this thread fails before it asks for the result.
+    ~helpers() { end(); }
+
+    // Tells the threads to end the search, and waits for them.
+    void end()
     {
         search_.end();
         for (std::thread& thread : threads_) {
             thread.join();
         }
+        threads_.clear();
     }
 
 private:
@@ -131,21 +136,39 @@ private:
 // Where the platform has no threads, this thread searches alone.
 class helpers {
 public:
-    helpers(shared_search& /*search*/, std::string_view /*document_bytes*/) { }
+    helpers(shared_search& /*search*/, std::string_view /*document_bytes*/) {}
+    void end() {}
 };
 #endif
 
 } // namespace
 
-std::vector<bool> decodes_wholly(const std::vector<QPDFObjectHandle>& streams, std::string_view document_bytes)
-{
-    shared_search search(streams);
+struct damage_search::running {
+    running(std::vector<QPDFObjectHandle> searched, std::string_view document_bytes)
+        : streams(std::move(searched)), search(streams), helping(search, document_bytes)
     {
-        const helpers helping(search, document_bytes);
-        for (std::size_t at = search.claim(); at < search.size(); at = search.claim()) {
-            search.verdict_on(at) = decoded(streams[at]);
-        }
     }
+
+    std::vector<QPDFObjectHandle> streams;
+    shared_search search;
+    helpers helping;
+};
+
+damage_search::damage_search(std::vector<QPDFObjectHandle> streams, std::string_view document_bytes)
+    : running_(std::make_unique<running>(std::move(streams), document_bytes))
+{
+}
+
+damage_search::~damage_search() = default;
+
+std::vector<bool> damage_search::decodes_wholly()
+{
+    shared_search& search = running_->search;
+    const std::vector<QPDFObjectHandle>& streams = running_->streams;
+    for (std::size_t at = search.claim(); at < search.size(); at = search.claim()) {
+        search.verdict_on(at) = decoded(streams[at]);
+    }
+    running_->helping.end();
     std::vector<bool> whole(streams.size());
     for (std::size_t at = 0; at < streams.size(); ++at) {
         if (search.verdict_on(at) == verdict::undecided) {

@@ -158,7 +158,7 @@ visible_page visible_part(QPDFPageObjectHelper& page, const size_for_broken_page
 // damaged.
 struct page_content {
     std::vector<QPDFObjectHandle> readable;
-    bool damaged = false;
+    bool undecodable = false;
 };
 
 page_content content_of(QPDFPageObjectHelper& page)
@@ -170,41 +170,10 @@ page_content content_of(QPDFPageObjectHelper& page)
         if (decodable) {
             content.readable.push_back(stream);
         } else {
-            content.damaged = true;
+            content.undecodable = true;
         }
     }
     return content;
-}
-
-// How many pages draw a stream, and where it is among those decoded.
-struct stream_use {
-    int pages = 0;
-    std::size_t decoded_at = 0;
-};
-
-// Marks each page damaged whose streams do not all decode wholly, and
-// returns how many pages draw each stream; each is decoded once, however
-// many pages draw it.
-std::map<QPDFObjGen, stream_use> find_damage(std::vector<page_content>& contents, std::string_view document_bytes)
-{
-    std::map<QPDFObjGen, stream_use> uses;
-    std::vector<QPDFObjectHandle> distinct;
-    for (page_content& content : contents) {
-        for (QPDFObjectHandle& stream : content.readable) {
-            stream_use& use = uses[stream.getObjGen()];
-            if (use.pages++ == 0) {
-                use.decoded_at = distinct.size();
-                distinct.push_back(stream);
-            }
-        }
-    }
-    const std::vector<bool> whole = decodes_wholly(distinct, document_bytes);
-    for (page_content& content : contents) {
-        for (QPDFObjectHandle& stream : content.readable) {
-            content.damaged = content.damaged || !whole[uses[stream.getObjGen()].decoded_at];
-        }
-    }
-    return uses;
 }
 
 // The title, author and subject, which print queues and viewers show.
@@ -235,37 +204,88 @@ user_text page_warning(std::string_view document_name, std::size_t number, const
 
 } // namespace
 
-document_to_impose read_for_imposing(QPDF& document, std::string_view document_bytes,
-                                     std::vector<QPDFPageObjectHelper>& pages, std::string_view document_name,
-                                     std::vector<user_text>& warnings)
+// What is known of the pages before the search for damage.
+struct document_reading::pages_read {
+    document_to_impose read;
+    std::vector<std::vector<std::string>> box_problems;
+    std::vector<bool> undecodable;
+    std::vector<std::vector<std::size_t>> searched;
+    std::vector<QPDFObjectHandle> distinct_streams; // each searched once, however many pages draw it
+};
+
+document_reading::pages_read document_reading::read_pages(QPDF& document, std::vector<QPDFPageObjectHelper>& pages)
 {
     draw_printed_annotations(document, pages);
     const size_for_broken_pages fallback = size_of_first_sound_page(pages);
-
-    std::vector<page_content> contents;
-    contents.reserve(pages.size());
+    pages_read known{{{}, information_kept(document)}, {}, {}, {}, {}};
+    std::map<QPDFObjGen, std::size_t> searched_at;
+    std::vector<int> drawn_by; // how many pages draw each stream
     for (QPDFPageObjectHelper& page : pages) {
-        contents.push_back(content_of(page));
+        page_content content = content_of(page);
+        std::vector<std::size_t>& searched = known.searched.emplace_back();
+        for (QPDFObjectHandle& stream : content.readable) {
+            const auto [at, first] = searched_at.try_emplace(stream.getObjGen(), known.distinct_streams.size());
+            if (first) {
+                known.distinct_streams.push_back(stream);
+                drawn_by.push_back(0);
+            }
+            ++drawn_by[at->second];
+            searched.push_back(at->second);
+        }
+        known.read.pages.push_back(
+            {visible_part(page, fallback, known.box_problems.emplace_back()), page.getAttribute("/Resources", false),
+             std::move(content.readable), false});
+        known.undecodable.push_back(content.undecodable);
     }
-    std::map<QPDFObjGen, stream_use> uses = find_damage(contents, document_bytes);
-
-    document_to_impose read{{}, information_kept(document)};
     for (std::size_t at = 0; at < pages.size(); ++at) {
-        std::vector<std::string> problems;
-        document_page page{visible_part(pages[at], fallback, problems), pages[at].getAttribute("/Resources", false),
-                           contents[at].readable, false};
         // A stream that two pages share cannot carry the boxes of both.
-        page.content_as_stored =
-            page.content.size() == 1 && !contents[at].damaged && uses[page.content.front().getObjGen()].pages == 1;
-        if (contents[at].damaged) {
+        known.read.pages[at].content_as_stored =
+            known.searched[at].size() == 1 && !known.undecodable[at] && drawn_by[known.searched[at].front()] == 1;
+    }
+    return known;
+}
+
+document_reading::document_reading(QPDF& document, std::string_view document_bytes,
+                                   std::vector<QPDFPageObjectHelper>& pages)
+    : document_reading(read_pages(document, pages), document_bytes)
+{
+}
+
+document_reading::document_reading(pages_read read, std::string_view document_bytes)
+    : read_(std::move(read.read)), box_problems_(std::move(read.box_problems)),
+      undecodable_(std::move(read.undecodable)), searched_(std::move(read.searched)),
+      search_(std::move(read.distinct_streams), document_bytes)
+{
+}
+
+const std::vector<bool>& document_reading::damaged_pages()
+{
+    if (!damaged_) {
+        const std::vector<bool> whole = search_.decodes_wholly();
+        std::vector<bool>& damaged = damaged_.emplace(undecodable_);
+        for (std::size_t at = 0; at < searched_.size(); ++at) {
+            for (const std::size_t stream : searched_[at]) {
+                damaged[at] = damaged[at] || !whole[stream];
+            }
+        }
+    }
+    return *damaged_;
+}
+
+std::vector<user_text> document_reading::page_warnings(std::string_view document_name)
+{
+    const std::vector<bool>& damaged = damaged_pages();
+    std::vector<user_text> warnings;
+    for (std::size_t at = 0; at < box_problems_.size(); ++at) {
+        std::vector<std::string> problems = box_problems_[at];
+        if (damaged[at]) {
             problems.emplace_back("der Inhalt ist beschädigt; gedruckt wird, was davon lesbar ist");
         }
         if (!problems.empty()) {
             warnings.push_back(page_warning(document_name, at + 1, problems));
         }
-        read.pages.push_back(std::move(page));
     }
-    return read;
+    return warnings;
 }
 
 } // namespace bogenlauf::imposer

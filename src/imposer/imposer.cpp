@@ -73,24 +73,34 @@ private:
     std::vector<QPDFObjectHandle> streams_;
 };
 
+// Makes the stream's data the page's content streams joined.
+void join_content(QPDFObjectHandle stream, const document_page& page)
+{
+    stream.replaceStreamData(std::make_shared<joined_content>(page.content), QPDFObjectHandle::newNull(),
+                             QPDFObjectHandle::newNull());
+}
+
 // The document pages as form XObjects of one output.
 class output_forms {
 public:
-    explicit output_forms(QPDF& output) : output_(output) {}
+    output_forms(QPDF& output, const std::vector<document_page>& pages) : output_(output), pages_(pages) {}
+
+    [[nodiscard]] const document_page& page(std::size_t at) const { return pages_[at]; }
 
     // The page as a form that shows its visible box. Its one content stream
     // is copied as it is stored, not decoded and encoded again, so that text,
     // fonts and images stay exact and imposing is as fast as copying;
     // several are joined into one.
-    QPDFObjectHandle form_of(const document_page& page)
+    QPDFObjectHandle form_of(std::size_t at)
     {
+        const document_page& page = pages_[at];
         QPDFObjectHandle form;
         if (page.content_as_stored) {
             form = output_.copyForeignObject(page.content.front());
+            stored_.emplace_back(at, form);
         } else {
             form = QPDFObjectHandle::newStream(&output_);
-            form.replaceStreamData(std::make_shared<joined_content>(page.content), QPDFObjectHandle::newNull(),
-                                   QPDFObjectHandle::newNull());
+            join_content(form, page);
         }
         QPDFObjectHandle dictionary = form.getDict();
         dictionary.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
@@ -99,6 +109,8 @@ public:
         dictionary.replaceKey("/Resources", resources_of(page));
         return form;
     }
+
+    std::vector<std::pair<std::size_t, QPDFObjectHandle>> stored_forms() { return std::move(stored_); }
 
 private:
     // Pages that inherit their resources share them; so do their forms, in
@@ -117,6 +129,8 @@ private:
     }
 
     QPDF& output_;
+    const std::vector<document_page>& pages_;
+    std::vector<std::pair<std::size_t, QPDFObjectHandle>> stored_;
     QPDFObjectHandle last_resources_; // in the document
     QPDFObjectHandle last_copy_;      // in the output
 };
@@ -135,14 +149,16 @@ public:
         xobjects_ = QPDFObjectHandle::newDictionary();
     }
 
-    // Draws the document page on the left or the right half, moved by
-    // `shift` towards the fold; gives how much it had to be scaled down.
-    double place(const document_page& shown, bool on_left, double shift)
+    // Draws the document page at `shown` on the left or the right half,
+    // moved by `shift` towards the fold; gives how much it had to be scaled
+    // down.
+    double place(std::size_t shown, bool on_left, double shift)
     {
         const double half_width = sheet_.width / 2;
         const double left = on_left ? 0 : half_width;
-        const page_placement placed = place_into_half(shown.visible, {left, 0, left + half_width, sheet_.height},
-                                                      shift, on_left ? fold_side::right : fold_side::left);
+        const page_placement placed =
+            place_into_half(forms_.page(shown).visible, {left, 0, left + half_width, sheet_.height}, shift,
+                            on_left ? fold_side::right : fold_side::left);
         QPDFMatrix drawn = turned_ ? turned_side(sheet_) : QPDFMatrix();
         drawn.concat(placed.drawn);
 
@@ -336,14 +352,14 @@ placement_summary& placement_summary::operator+=(const placement_summary& more)
     return *this;
 }
 
-written_sides write_sides(const document_to_impose& document, const std::vector<sheet_side>& sides,
-                          const sheet_format& sheet, Pipeline& target, const progress_report& progress)
+placed_sides place_sides(const document_to_impose& document, const std::vector<sheet_side>& sides,
+                         const sheet_format& sheet, const progress_report& progress)
 {
     const auto made = std::make_shared<QPDF>();
     QPDF& output = *made;
     output.emptyPDF();
     QPDFPageDocumentHelper output_pages(output);
-    output_forms forms(output);
+    output_forms forms(output, document.pages);
     placement_summary placement;
     std::size_t placed = 0;
     for (const sheet_side& printed : sides) {
@@ -351,19 +367,27 @@ written_sides write_sides(const document_to_impose& document, const std::vector<
         for (const bool on_left : {true, false}) {
             const std::int32_t number = on_left ? printed.pages.left : printed.pages.right;
             if (number != 0) {
-                placement.add(page.place(document.pages[static_cast<std::size_t>(number - 1)], on_left, printed.shift));
+                placement.add(page.place(static_cast<std::size_t>(number - 1), on_left, printed.shift));
             }
         }
         output_pages.addPage(page.finished_page(), false);
         ++placed;
         if (progress) {
-            progress(0.5 * static_cast<double>(placed) / static_cast<double>(sides.size()));
+            progress(static_cast<double>(placed) / static_cast<double>(sides.size()));
         }
     }
     keep_information(output, document.information);
-    write_pdf(output, target, progress ? progress_report([&progress](double written) { progress(0.5 + 0.5 * written); })
-                                       : progress_report());
-    return {placement, made};
+    return {placement, made, forms.stored_forms()};
+}
+
+void replace_damaged_content(const placed_sides& placed, const document_to_impose& document,
+                             const std::vector<bool>& damaged_pages)
+{
+    for (const auto& [at, form] : placed.stored_forms) {
+        if (damaged_pages[at]) {
+            join_content(form, document.pages[at]);
+        }
+    }
 }
 
 void write_pdf(QPDF& made, Pipeline& target, const progress_report& progress)

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <qpdf/Pipeline.hh>
@@ -44,7 +45,7 @@ struct document_page {
     visible_page visible;
     QPDFObjectHandle resources;
     std::vector<QPDFObjectHandle> content; // the streams that can be decoded, wholly or in part
-    bool content_as_stored = false;        // one stream of its own, decodable: copied without decoding
+    bool content_as_stored = false;        // one stream of its own, decodable: copied without decoding unless damaged
 };
 
 // Decodes a content stream into the pipeline, up to its damage if it has
@@ -79,18 +80,25 @@ struct placement_summary {
     placement_summary& operator+=(const placement_summary& more);
 };
 
-// The sides as written, and the PDF made of them in memory, which a caller
-// may take apart or keep.
-struct written_sides {
+// The sides placed on the pages of a new PDF in memory, not yet written.
+struct placed_sides {
     placement_summary placement;
     std::shared_ptr<QPDF> made;
+    // The forms that copy their page's one content stream as stored, by the
+    // page's place among the document's.
+    std::vector<std::pair<std::size_t, QPDFObjectHandle>> stored_forms;
 };
 
-// Writes the sides as the pages of a new PDF. Progress, where asked for,
-// counts placing the sides as the first half of the work and writing them
-// as the second.
-written_sides write_sides(const document_to_impose& document, const std::vector<sheet_side>& sides,
-                          const sheet_format& sheet, Pipeline& target, const progress_report& progress = {});
+// Places the sides as the pages of a new PDF; progress, where asked for,
+// goes from 0 to 1 as they are placed.
+placed_sides place_sides(const document_to_impose& document, const std::vector<sheet_side>& sides,
+                         const sheet_format& sheet, const progress_report& progress = {});
+
+// Gives the pages found damaged, among those whose stream is copied as
+// stored, what can be read of their content instead: damage is searched for
+// while the pages are placed.
+void replace_damaged_content(const placed_sides& placed, const document_to_impose& document,
+                             const std::vector<bool>& damaged_pages);
 
 // Writes a PDF made in memory, the same bytes for the same pages; progress
 // goes from 0 to 1 as it is written.
