@@ -81,16 +81,21 @@ std::vector<shown_page> parse_bbox_xhtml(std::string_view xhtml)
     return pages;
 }
 
-std::string poppler_output(const char* program, const std::vector<std::string>& arguments)
+program_result poppler_run(const char* program, const std::vector<std::string>& arguments)
 {
     if (!poppler_tools_found()) {
         throw std::runtime_error("pdftotext and pdfinfo are not installed");
     }
-    const program_result read = run_child({program, {"poppler"}}, arguments);
+    program_result read = run_child({program, {"poppler"}}, arguments);
     if (read.exit_status != 0) {
         throw std::runtime_error(std::string(program) + " failed: " + read.err);
     }
-    return read.out;
+    return read;
+}
+
+std::string poppler_output(const char* program, const std::vector<std::string>& arguments)
+{
+    return poppler_run(program, arguments).out;
 }
 
 // From the lines "Page    2 rot:   90" of pdfinfo, in page order.
@@ -112,6 +117,11 @@ std::vector<int> page_rotations(const std::string& path)
 bool poppler_tools_found()
 {
     return !std::string_view(BOGENLAUF_PDFTOTEXT).empty() && !std::string_view(BOGENLAUF_PDFINFO).empty();
+}
+
+std::string faults_found_reading(const std::string& path)
+{
+    return poppler_run(BOGENLAUF_PDFTOTEXT, {path, "-"}).err;
 }
 
 std::vector<shown_page> read_pdf(const std::string& path)

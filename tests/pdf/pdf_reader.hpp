@@ -43,6 +43,10 @@ struct shown_page {
 // Throws std::runtime_error when poppler's tools fail or are not installed.
 std::vector<shown_page> read_pdf(const std::string& path);
 
+// What pdftotext says on reading the PDF of faults it finds in it, as a
+// damaged stream; empty for a sound file.
+std::string faults_found_reading(const std::string& path);
+
 // Whether pdftotext and pdfinfo were found when the build was configured.
 bool poppler_tools_found();
 

@@ -66,6 +66,8 @@ TEST_P(shown_pages, every_half_shows_its_page_as_the_intact_document_does)
     const std::vector<std::vector<pages>> table = table_sides(booklet_size_for(c.page_count), {});
     const std::vector<std::string> names = output_names("doc-heft", {});
     for (std::size_t output = 0; output < names.size(); ++output) {
+        // What can be read of a damaged stream is written anew, not copied with its damage.
+        EXPECT_EQ(faults_found_reading(folder.path(names[output])), "") << names[output];
         const std::vector<side_reading> sides = read_sides(folder.path(names[output]), intact);
         ASSERT_EQ(sides.size(), table[output].size());
         for (std::size_t at = 0; at < sides.size(); ++at) {
