@@ -214,12 +214,12 @@ imposed_booklet impose(std::string_view document_name, std::string_view document
     const std::vector<std::int32_t> selected = selected_pages(settings.pages, page_count, document_name);
     const std::vector<std::int32_t> in_booklet = booklet_pages(selected, settings.back_cover_last);
     std::vector<user_text> warnings = protection_notes(document, document_name);
+    const std::vector<std::vector<sheet_side>> sides = sides_of_each_output(in_booklet, settings);
     document_reading reading = read_or_fail_as_damaged(
-        document_name, [&] { return document_reading(document, document_bytes, pages); });
+        document_name, [&] { return document_reading(document, document_bytes, pages, sides); });
     const document_to_impose& read = reading.read();
 
     const std::vector<std::string> names = output_names(settings);
-    const std::vector<std::vector<sheet_side>> sides = sides_of_each_output(in_booklet, settings);
     placement_summary placement;
     std::shared_ptr<QPDF> last_made;
     write_outputs(names, outputs, [&](std::size_t output, Pipeline& pipeline) {
@@ -229,7 +229,7 @@ imposed_booklet impose(std::string_view document_name, std::string_view document
             const progress_report file_progress = progress_of_file(progress, output, sides.size());
             const placed_sides placed =
                 place_sides(read, sides[output], settings.sheet, progress_between(file_progress, 0, 0.5));
-            replace_damaged_content(placed, read, reading.damaged_pages());
+            replace_damaged_content(placed, read, reading.damaged_pages(output));
             write_pdf(*placed.made, pipeline, progress_between(file_progress, 0.5, 1));
             placement += placed.placement;
             last_made = placed.made;
@@ -242,7 +242,8 @@ imposed_booklet impose(std::string_view document_name, std::string_view document
     const booklet_summary summary{page_count, static_cast<std::int32_t>(selected.size()),
                                   static_cast<std::int32_t>(in_booklet.size()), placement};
     return {printing_steps(document_name, settings, summary, names), warnings,
-            sheets_in_printing_order(in_booklet, settings), std::make_shared<read_and_made>(read_and_made{read_into, last_made})};
+            sheets_in_printing_order(in_booklet, settings),
+            std::make_shared<read_and_made>(read_and_made{read_into, last_made})};
 }
 
 imposed_booklet print_test(const imposing_settings& settings, output_sink& outputs)

@@ -204,81 +204,123 @@ user_text page_warning(std::string_view document_name, std::size_t number, const
 
 } // namespace
 
-// What is known of the pages before the search for damage.
-struct document_reading::pages_read {
-    document_to_impose read;
-    std::vector<std::vector<std::string>> box_problems;
-    std::vector<bool> undecodable;
-    std::vector<std::vector<std::size_t>> searched;
-    std::vector<QPDFObjectHandle> distinct_streams; // each searched once, however many pages draw it
-};
+document_reading::document_reading(QPDF& document, std::string_view document_bytes,
+                                   std::vector<QPDFPageObjectHelper>& pages,
+                                   const std::vector<std::vector<sheet_side>>& sides)
+    : document_bytes_(document_bytes), read_{{}, information_kept(document)}
+{
+    read_pages(document, pages);
+    plan_rounds(sides);
+    start_round();
+}
 
-document_reading::pages_read document_reading::read_pages(QPDF& document, std::vector<QPDFPageObjectHelper>& pages)
+void document_reading::read_pages(QPDF& document, std::vector<QPDFPageObjectHelper>& pages)
 {
     draw_printed_annotations(document, pages);
     const size_for_broken_pages fallback = size_of_first_sound_page(pages);
-    pages_read known{{{}, information_kept(document)}, {}, {}, {}, {}};
-    std::map<QPDFObjGen, std::size_t> searched_at;
+    std::map<QPDFObjGen, std::size_t> stream_at;
     std::vector<int> drawn_by; // how many pages draw each stream
     for (QPDFPageObjectHelper& page : pages) {
         page_content content = content_of(page);
-        std::vector<std::size_t>& searched = known.searched.emplace_back();
+        std::vector<std::size_t>& own = page_streams_.emplace_back();
         for (QPDFObjectHandle& stream : content.readable) {
-            const auto [at, first] = searched_at.try_emplace(stream.getObjGen(), known.distinct_streams.size());
+            const auto [at, first] = stream_at.try_emplace(stream.getObjGen(), streams_.size());
             if (first) {
-                known.distinct_streams.push_back(stream);
+                streams_.push_back(stream);
                 drawn_by.push_back(0);
             }
             ++drawn_by[at->second];
-            searched.push_back(at->second);
+            own.push_back(at->second);
         }
-        known.read.pages.push_back(
-            {visible_part(page, fallback, known.box_problems.emplace_back()), page.getAttribute("/Resources", false),
-             std::move(content.readable), false});
-        known.undecodable.push_back(content.undecodable);
+        const bool as_stored = content.readable.size() == 1 && !content.undecodable;
+        read_.pages.push_back({visible_part(page, fallback, box_problems_.emplace_back()),
+                               page.getAttribute("/Resources", false), std::move(content.readable), as_stored});
+        damaged_.push_back(content.undecodable);
     }
-    for (std::size_t at = 0; at < pages.size(); ++at) {
-        // A stream that two pages share cannot carry the boxes of both.
-        known.read.pages[at].content_as_stored =
-            known.searched[at].size() == 1 && !known.undecodable[at] && drawn_by[known.searched[at].front()] == 1;
+    // A stream that two pages share cannot carry the boxes of both.
+    for (std::size_t at = 0; at < read_.pages.size(); ++at) {
+        document_page& page = read_.pages[at];
+        page.content_as_stored = page.content_as_stored && drawn_by[page_streams_[at].front()] == 1;
     }
-    return known;
+    whole_.assign(streams_.size(), true);
 }
 
-document_reading::document_reading(QPDF& document, std::string_view document_bytes,
-                                   std::vector<QPDFPageObjectHelper>& pages)
-    : document_reading(read_pages(document, pages), document_bytes)
+// A page is searched in the round of the first output that shows it, a
+// stream in that of the first page that draws it; the last round takes the
+// pages that no output shows, which are told of all the same.
+void document_reading::plan_rounds(const std::vector<std::vector<sheet_side>>& sides)
 {
-}
-
-document_reading::document_reading(pages_read read, std::string_view document_bytes)
-    : read_(std::move(read.read)), box_problems_(std::move(read.box_problems)),
-      undecodable_(std::move(read.undecodable)), searched_(std::move(read.searched)),
-      search_(std::move(read.distinct_streams), document_bytes)
-{
-}
-
-const std::vector<bool>& document_reading::damaged_pages()
-{
-    if (!damaged_) {
-        const std::vector<bool> whole = search_.decodes_wholly();
-        std::vector<bool>& damaged = damaged_.emplace(undecodable_);
-        for (std::size_t at = 0; at < searched_.size(); ++at) {
-            for (const std::size_t stream : searched_[at]) {
-                damaged[at] = damaged[at] || !whole[stream];
+    std::vector<std::size_t> round_of_page(read_.pages.size(), sides.size());
+    for (std::size_t output = sides.size(); output-- > 0;) {
+        for (const sheet_side& side : sides[output]) {
+            for (const std::int32_t number : {side.pages.left, side.pages.right}) {
+                if (number != 0) {
+                    round_of_page[static_cast<std::size_t>(number - 1)] = output;
+                }
             }
         }
     }
-    return *damaged_;
+    rounds_.resize(sides.size() + 1);
+    for (std::size_t page = 0; page < round_of_page.size(); ++page) {
+        rounds_[round_of_page[page]].pages.push_back(page);
+    }
+    std::vector<bool> planned(streams_.size(), false);
+    for (search_round& round : rounds_) {
+        for (const std::size_t page : round.pages) {
+            for (const std::size_t stream : page_streams_[page]) {
+                if (!planned[stream]) {
+                    planned[stream] = true;
+                    round.streams.push_back(stream);
+                }
+            }
+        }
+    }
+}
+
+void document_reading::start_round()
+{
+    std::vector<QPDFObjectHandle> searched;
+    for (const std::size_t stream : rounds_[rounds_ended_].streams) {
+        searched.push_back(streams_[stream]);
+    }
+    search_.emplace(std::move(searched), document_bytes_);
+}
+
+void document_reading::end_round()
+{
+    const search_round& round = rounds_[rounds_ended_];
+    const std::vector<bool> whole = search_->decodes_wholly();
+    for (std::size_t at = 0; at < round.streams.size(); ++at) {
+        whole_[round.streams[at]] = whole[at];
+    }
+    for (const std::size_t page : round.pages) {
+        for (const std::size_t stream : page_streams_[page]) {
+            damaged_[page] = damaged_[page] || !whole_[stream];
+        }
+    }
+    search_.reset();
+    if (++rounds_ended_ < rounds_.size()) {
+        start_round();
+    }
+}
+
+const std::vector<bool>& document_reading::damaged_pages(std::size_t output)
+{
+    while (rounds_ended_ <= output) {
+        end_round();
+    }
+    return damaged_;
 }
 
 std::vector<user_text> document_reading::page_warnings(std::string_view document_name)
 {
-    const std::vector<bool>& damaged = damaged_pages();
+    while (rounds_ended_ < rounds_.size()) {
+        end_round();
+    }
     std::vector<user_text> warnings;
     for (std::size_t at = 0; at < box_problems_.size(); ++at) {
         std::vector<std::string> problems = box_problems_[at];
-        if (damaged[at]) {
+        if (damaged_[at]) {
             problems.emplace_back("der Inhalt ist beschädigt; gedruckt wird, was davon lesbar ist");
         }
         if (!problems.empty()) {

@@ -18,33 +18,48 @@ namespace bogenlauf::imposer {
 
 // The pages of the document as the imposer draws them, read from
 // `document_bytes`, which must stay until the search for damaged content
-// streams has ended. The search goes on while the booklet is made: a page
-// whose boxes or content are damaged is drawn as well as they allow, and is
-// told of in one line for the user.
+// streams has ended. The search goes on while the booklet is made, in the
+// order the output files with their `sides` show the pages, so that each
+// file waits only for its own. A page whose boxes or content are damaged is
+// drawn as well as they allow, and is told of in one line for the user.
 class document_reading {
 public:
-    document_reading(QPDF& document, std::string_view document_bytes, std::vector<QPDFPageObjectHelper>& pages);
+    document_reading(QPDF& document, std::string_view document_bytes, std::vector<QPDFPageObjectHelper>& pages,
+                     const std::vector<std::vector<sheet_side>>& sides);
 
     [[nodiscard]] const document_to_impose& read() const { return read_; }
 
-    // For each page, whether its content is damaged: waits the first time
-    // for the search to end.
-    const std::vector<bool>& damaged_pages();
+    // For each page, whether its content is damaged, as far as known: for
+    // every page that the outputs up to `output` show, once their search has
+    // ended, which this waits for.
+    const std::vector<bool>& damaged_pages(std::size_t output);
 
     // A line for each page whose boxes or content are damaged, naming the
     // document and the page.
     std::vector<user_text> page_warnings(std::string_view document_name);
 
 private:
-    struct pages_read;
-    static pages_read read_pages(QPDF& document, std::vector<QPDFPageObjectHelper>& pages);
-    document_reading(pages_read read, std::string_view document_bytes);
+    // The streams searched in one go, and the pages it decides.
+    struct search_round {
+        std::vector<std::size_t> streams;
+        std::vector<std::size_t> pages;
+    };
 
+    void read_pages(QPDF& document, std::vector<QPDFPageObjectHelper>& pages);
+    void plan_rounds(const std::vector<std::vector<sheet_side>>& sides);
+    void start_round();
+    void end_round();
+
+    std::string_view document_bytes_;
     document_to_impose read_;
     std::vector<std::vector<std::string>> box_problems_; // for each page
-    std::vector<bool> undecodable_;                      // a stream whose filters are unknown, for each page
-    std::vector<std::vector<std::size_t>> searched_;     // for each page, where its streams are in the search
-    damage_search search_;
-    std::optional<std::vector<bool>> damaged_;
+    std::vector<std::vector<std::size_t>> page_streams_; // for each page, its streams among `streams_`
+    std::vector<QPDFObjectHandle> streams_;              // each searched once, however many pages draw it
+    std::vector<bool> whole_;                            // for each of `streams_`, once searched
+    std::vector<bool> damaged_;                          // for each page, once searched
+    std::vector<search_round> rounds_;                   // one for each output, and one for the pages of none
+    std::size_t rounds_ended_ = 0;
+    std::optional<damage_search> search_;                // of the round under way
 };
+
 } // namespace bogenlauf::imposer
