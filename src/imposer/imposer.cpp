@@ -174,7 +174,6 @@ public:
         resources.replaceKey("/XObject", xobjects_);
         QPDFObjectHandle page = QPDFObjectHandle::newDictionary();
         page.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
-        page.replaceKey("/MediaBox", pdf_rectangle({0, 0, sheet_.width, sheet_.height}));
         page.replaceKey("/Resources", resources);
         QPDFObjectHandle content = QPDFObjectHandle::newStream(&output_, content_);
         // A few dozen bytes: compressing would take longer than it saves.
@@ -376,6 +375,9 @@ placed_sides place_sides(const document_to_impose& document, const std::vector<s
             progress(static_cast<double>(placed) / static_cast<double>(sides.size()));
         }
     }
+    // Every sheet has the same size, given once for all: set before the
+    // pages were added, the library would give each its own.
+    output.getRoot().getKey("/Pages").replaceKey("/MediaBox", pdf_rectangle({0, 0, sheet.width, sheet.height}));
     keep_information(output, document.information);
     return {placement, made, forms.stored_forms()};
 }
