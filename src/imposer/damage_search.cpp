@@ -92,7 +92,7 @@ void help_search(shared_search& search, std::string_view document_bytes) noexcep
 // memory of its own. Measured with bench/pdf_run's documents: three took
 // more than a quarter off the time for 10,000 full pages, a fifth off the
 // manual's and a seventh off 50,000 small ones, for a twentieth more
-// memory; more took little more off.
+// memory; six took no more off, for 4 % more memory again.
 constexpr unsigned most_helpers = 3;
 
 // Threads that help with the search, until it ends.
