@@ -117,21 +117,46 @@ std::int32_t page_count_of(const std::vector<QPDFPageObjectHelper>& pages)
     return static_cast<std::int32_t>(pages.size());
 }
 
-// Hands what the PDF writer writes on to the sink.
+// Hands what the PDF writer writes on to the sink, in blocks: the writer
+// writes a word at a time. The last block goes once the file is written.
 class sink_pipeline final : public Pipeline {
 public:
-    explicit sink_pipeline(output_sink& sink) : Pipeline("output sink", nullptr), sink_(sink) {}
+    explicit sink_pipeline(output_sink& sink) : Pipeline("output sink", nullptr), sink_(sink)
+    {
+        block_.reserve(block_size);
+    }
 
     void write(unsigned char const* data, size_t length) override
     {
         // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): bytes as the sink takes them.
-        sink_.write({reinterpret_cast<const char*>(data), length});
+        const std::string_view bytes(reinterpret_cast<const char*>(data), length);
+        if (block_.size() + bytes.size() > block_size) {
+            hand_on_block();
+        }
+        if (bytes.size() >= block_size) {
+            sink_.write(bytes);
+        } else {
+            block_.append(bytes);
+        }
     }
 
+    // The writer finishes its pipelines also while a failure unwinds it,
+    // where nothing may be thrown, so the last block goes only when asked.
     void finish() override {}
 
+    void hand_on_block()
+    {
+        if (!block_.empty()) {
+            sink_.write(block_);
+            block_.clear();
+        }
+    }
+
 private:
+    static constexpr std::size_t block_size = 64 * 1024;
+
     output_sink& sink_;
+    std::string block_;
 };
 
 // The progress of a part of the work, which goes from `from` to `to` of
@@ -178,6 +203,7 @@ void write_outputs(const std::vector<std::string>& names, output_sink& outputs, 
         outputs.begin_file(names[output]);
         sink_pipeline pipeline(outputs);
         write(output, pipeline);
+        pipeline.hand_on_block();
         outputs.end_file();
     }
 }
