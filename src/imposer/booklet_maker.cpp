@@ -153,7 +153,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t block_size = 64 * 1024;
+    static constexpr std::size_t block_size = std::size_t{64} * 1024;
 
     output_sink& sink_;
     std::string block_;
