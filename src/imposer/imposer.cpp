@@ -110,7 +110,8 @@ public:
         return form;
     }
 
-    std::vector<std::pair<std::size_t, QPDFObjectHandle>> stored_forms() { return std::move(stored_); }
+    // Hands over the forms made as stored so far, and forgets them.
+    std::vector<std::pair<std::size_t, QPDFObjectHandle>> take_stored_forms() { return std::move(stored_); }
 
 private:
     // Pages that inherit their resources share them; so do their forms, in
@@ -379,7 +380,7 @@ placed_sides place_sides(const document_to_impose& document, const std::vector<s
     // pages were added, the library would give each its own.
     output.getRoot().getKey("/Pages").replaceKey("/MediaBox", pdf_rectangle({0, 0, sheet.width, sheet.height}));
     keep_information(output, document.information);
-    return {placement, made, forms.stored_forms()};
+    return {placement, made, forms.take_stored_forms()};
 }
 
 void replace_damaged_content(const placed_sides& placed, const document_to_impose& document,
