@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <variant>
 
@@ -39,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     bogenlauf::imposer::memory_sink outputs;
     // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): the input's bytes as text.
-    const std::string_view document(reinterpret_cast<const char*>(data), size);
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const auto document = std::make_shared<bogenlauf::imposer::document_in_memory>(bytes);
     static_cast<void>(bogenlauf::imposer::make_booklet("document.pdf", document, settings, outputs));
     return 0;
 }

@@ -1,7 +1,10 @@
 #include "bogenlauf-pdf/make_booklet.hpp"
 
 #include <cstdio>
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <utility>
 #include <variant>
 
 #include "bogenlauf-pdf/failure.hpp"
@@ -13,15 +16,41 @@ namespace bogenlauf::pdf {
 
 namespace {
 
-// The whole document in memory: the PDF library reads it from there far
-// faster than through one seek per object.
-platform::whole_file read_document_file(const std::string& path)
+imposer::user_text unreadable(int error)
 {
-    platform::whole_file document = platform::read_whole_file(path);
-    if (document.error != 0) {
-        fail_on_file(path, "kann nicht gelesen werden: " + file_error_reason(document.error));
+    return "kann nicht gelesen werden: " + file_error_reason(error);
+}
+
+// The document, read from its file where the imposer asks: it need not be
+// in memory whole.
+class document_file final : public imposer::document_source {
+public:
+    explicit document_file(std::string path) : path_(std::move(path)), file_(path_) {}
+
+    [[nodiscard]] const platform::file_to_read& file() const { return file_; }
+    [[nodiscard]] std::uint64_t size() const override { return file_.size(); }
+
+    std::size_t read_at(std::uint64_t offset, char* into, std::size_t length) const override
+    {
+        std::size_t got = 0;
+        if (const int error = file_.read_at(offset, into, length, got); error != 0) {
+            throw imposer::imposing_failure{imposer::user_text::name(path_) + ": " + unreadable(error)};
+        }
+        return got;
     }
-    switch (document.status.kind) {
+
+private:
+    std::string path_;
+    platform::file_to_read file_;
+};
+
+std::shared_ptr<const document_file> open_document_file(const std::string& path)
+{
+    auto document = std::make_shared<const document_file>(path);
+    if (document->file().error() != 0) {
+        fail_on_file(path, unreadable(document->file().error()));
+    }
+    switch (document->file().status().kind) {
     case platform::file_kind::regular:
         break;
     case platform::file_kind::folder:
@@ -85,13 +114,13 @@ void deliver(const imposer::imposing_result& result, pending_outputs& outputs)
 
 void make_booklet(const std::string& document, const imposer::imposing_settings& settings)
 {
-    const platform::whole_file read = read_document_file(document);
+    const std::shared_ptr<const document_file> read = open_document_file(document);
     for (const std::string& name : imposer::output_names(settings)) {
-        check_output_name(name, &read.status);
+        check_output_name(name, &read->file().status());
     }
 
     pending_outputs outputs(document);
-    deliver(imposer::make_booklet(document, read.bytes, settings, outputs), outputs);
+    deliver(imposer::make_booklet(document, read, settings, outputs), outputs);
 }
 
 void make_test_print(const imposer::imposing_settings& settings)

@@ -40,15 +40,33 @@ struct file_status {
 
 file_status status_of(const std::string& path);
 
-struct whole_file {
-    std::string bytes;
-    file_status status;
-    int error = 0;
-};
+// A file opened to be read where its reader asks, by any thread, if it is a
+// regular one; opening it never waits for a writer: anything else, a pipe
+// above all, is only looked at.
+class file_to_read {
+public:
+    // error() tells whether the file could be opened.
+    explicit file_to_read(const std::string& path);
+    file_to_read(const file_to_read&) = delete;
+    file_to_read& operator=(const file_to_read&) = delete;
+    file_to_read(file_to_read&&) = delete;
+    file_to_read& operator=(file_to_read&&) = delete;
+    ~file_to_read();
 
-// Reads the file whole if it is a regular one, and never waits for a
-// writer: anything else, a pipe above all, is only looked at.
-whole_file read_whole_file(const std::string& path);
+    [[nodiscard]] int error() const { return error_; }
+    [[nodiscard]] const file_status& status() const { return status_; }
+    // The size it had when opened.
+    [[nodiscard]] std::uint64_t size() const { return size_; }
+    // Reads up to `length` bytes from `offset` on into `into`; `got` says
+    // how many, fewer only at the end of the file.
+    int read_at(std::uint64_t offset, char* into, std::size_t length, std::size_t& got) const;
+
+private:
+    std::intptr_t handle_; // the system's for the open file
+    file_status status_;
+    std::uint64_t size_ = 0;
+    int error_ = 0;
+};
 
 // A file being written in a folder ("" is the current one). Where the
 // system offers it, the file has no name until it is given one, so that a

@@ -170,11 +170,42 @@ file_status status_from(const struct stat& status)
     return {kind, static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
 }
 
-int read_all(int descriptor, std::string& bytes)
+} // namespace
+
+file_status status_of(const std::string& path)
 {
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-        const ssize_t read_now = read(descriptor, bytes.data() + got, bytes.size() - got);
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0 ? status_from(status) : file_status{};
+}
+
+file_to_read::file_to_read(const std::string& path) : handle_(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC))
+{
+    if (handle_ < 0) {
+        error_ = errno;
+        return;
+    }
+    struct stat status {};
+    if (fstat(static_cast<int>(handle_), &status) != 0) {
+        error_ = errno;
+        return;
+    }
+    status_ = status_from(status);
+    size_ = static_cast<std::uint64_t>(status.st_size);
+}
+
+file_to_read::~file_to_read()
+{
+    if (handle_ >= 0) {
+        close(static_cast<int>(handle_));
+    }
+}
+
+int file_to_read::read_at(std::uint64_t offset, char* into, std::size_t length, std::size_t& got) const
+{
+    got = 0;
+    while (got < length) {
+        const ssize_t read_now =
+            pread(static_cast<int>(handle_), into + got, length - got, static_cast<off_t>(offset + got));
         if (read_now < 0 && errno == EINTR) {
             continue;
         }
@@ -186,38 +217,7 @@ int read_all(int descriptor, std::string& bytes)
         }
         got += static_cast<std::size_t>(read_now);
     }
-    bytes.resize(got);
     return 0;
-}
-
-} // namespace
-
-file_status status_of(const std::string& path)
-{
-    struct stat status {};
-    return stat(path.c_str(), &status) == 0 ? status_from(status) : file_status{};
-}
-
-whole_file read_whole_file(const std::string& path)
-{
-    whole_file file;
-    const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0) {
-        file.error = errno;
-        return file;
-    }
-    struct stat status {};
-    if (fstat(descriptor, &status) != 0) {
-        file.error = errno;
-    } else {
-        file.status = status_from(status);
-        if (file.status.kind == file_kind::regular) {
-            file.bytes.resize(static_cast<std::size_t>(status.st_size));
-            file.error = read_all(descriptor, file.bytes);
-        }
-    }
-    close(descriptor);
-    return file;
 }
 
 new_file::new_file(std::string folder) : folder_(std::move(folder))

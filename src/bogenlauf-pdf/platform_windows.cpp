@@ -222,29 +222,17 @@ HANDLE opened_to_look_at(const std::string& path, DWORD access)
                        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 }
 
-int read_all(HANDLE file, std::string& bytes)
+// NOLINTBEGIN(cppcoreguidelines-pro-type-reinterpret-cast,performance-no-int-to-ptr): a handle kept as a number.
+HANDLE as_handle(std::intptr_t handle)
 {
-    LARGE_INTEGER size{};
-    if (GetFileSizeEx(file, &size) == 0) {
-        return last_error();
-    }
-    bytes.resize(static_cast<std::size_t>(size.QuadPart));
-    constexpr std::size_t most_at_once = std::size_t{1} << 30U;
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-        const auto wanted = static_cast<DWORD>(std::min(bytes.size() - got, most_at_once));
-        DWORD read_now = 0;
-        if (ReadFile(file, bytes.data() + got, wanted, &read_now, nullptr) == 0) {
-            return last_error();
-        }
-        if (read_now == 0) {
-            break;
-        }
-        got += read_now;
-    }
-    bytes.resize(got);
-    return 0;
+    return reinterpret_cast<HANDLE>(handle);
 }
+
+std::intptr_t as_number(HANDLE handle)
+{
+    return reinterpret_cast<std::intptr_t>(handle);
+}
+// NOLINTEND(cppcoreguidelines-pro-type-reinterpret-cast,performance-no-int-to-ptr)
 
 // The console's handler may delete the file while it is open.
 std::FILE* created_under_temporary_name(const std::string& folder, std::string& name)
@@ -332,20 +320,49 @@ file_status status_of(const std::string& path)
     return status;
 }
 
-whole_file read_whole_file(const std::string& path)
+file_to_read::file_to_read(const std::string& path) : handle_(as_number(opened_to_look_at(path, GENERIC_READ)))
 {
-    whole_file document;
-    HANDLE file = opened_to_look_at(path, GENERIC_READ);
+    HANDLE file = as_handle(handle_);
     if (file == INVALID_HANDLE_VALUE) {
-        document.error = last_error();
-        return document;
+        error_ = last_error();
+        return;
     }
-    document.status = status_from(file);
-    if (document.status.kind == file_kind::regular) {
-        document.error = read_all(file, document.bytes);
+    status_ = status_from(file);
+    LARGE_INTEGER size{};
+    if (status_.kind == file_kind::regular && GetFileSizeEx(file, &size) == 0) {
+        error_ = last_error();
+        return;
     }
-    CloseHandle(file);
-    return document;
+    size_ = static_cast<std::uint64_t>(size.QuadPart);
+}
+
+file_to_read::~file_to_read()
+{
+    if (as_handle(handle_) != INVALID_HANDLE_VALUE) {
+        CloseHandle(as_handle(handle_));
+    }
+}
+
+int file_to_read::read_at(std::uint64_t offset, char* into, std::size_t length, std::size_t& got) const
+{
+    constexpr std::size_t most_at_once = std::size_t{1} << 30U;
+    got = 0;
+    while (got < length) {
+        // A position given with the read leaves the handle's own untouched.
+        OVERLAPPED at{};
+        at.Offset = static_cast<DWORD>(offset + got);
+        at.OffsetHigh = static_cast<DWORD>((offset + got) >> 32U);
+        DWORD read_now = 0;
+        const auto wanted = static_cast<DWORD>(std::min(length - got, most_at_once));
+        if (ReadFile(as_handle(handle_), into + got, wanted, &read_now, &at) == 0) {
+            return GetLastError() == ERROR_HANDLE_EOF ? 0 : last_error();
+        }
+        if (read_now == 0) {
+            break;
+        }
+        got += read_now;
+    }
+    return 0;
 }
 
 new_file::new_file(std::string folder) : folder_(std::move(folder))

@@ -15,6 +15,7 @@
 #include "imposer/imposer.hpp"
 #include "imposer/page_selection.hpp"
 #include "imposer/printing_steps.hpp"
+#include "imposer/source_reading.hpp"
 #include "imposer/test_print.hpp"
 
 namespace bogenlauf::imposer {
@@ -35,12 +36,14 @@ constexpr std::size_t header_search_length = 1024;
 }
 
 // Refuses what is no PDF before the PDF library tries to mend it into one.
-void check_is_pdf(std::string_view name, std::string_view bytes)
+void check_is_pdf(std::string_view name, const document_source& document)
 {
-    if (bytes.empty()) {
+    if (document.size() == 0) {
         fail_on_document(name, "die Datei ist leer");
     }
-    if (bytes.substr(0, header_search_length).find("%PDF-") == std::string_view::npos) {
+    std::string head(header_search_length, '\0');
+    head.resize(document.read_at(0, head.data(), head.size()));
+    if (head.find("%PDF-") == std::string::npos) {
         fail_on_document(name, "ist keine PDF-Datei");
     }
 }
@@ -62,12 +65,11 @@ std::string shell_word(std::string_view name)
     return quoted + "'";
 }
 
-void read_document(QPDF& document, std::string_view name, std::string_view bytes)
+void read_document(QPDF& document, std::string_view name, const std::shared_ptr<const document_source>& source)
 {
     document.setSuppressWarnings(true);
-    const std::string description(name);
     try {
-        document.processMemoryFile(description.c_str(), bytes.data(), bytes.size());
+        document.processInputSource(std::make_shared<source_reading>(std::string(name), source));
     } catch (const QPDFExc& error) {
         if (error.getErrorCode() == qpdf_e_password) {
             throw imposing_failure{user_text::name(name) +
@@ -228,13 +230,13 @@ struct read_and_made {
     std::shared_ptr<QPDF> made;
 };
 
-imposed_booklet impose(std::string_view document_name, std::string_view document_bytes,
+imposed_booklet impose(std::string_view document_name, const std::shared_ptr<const document_source>& source,
                        const imposing_settings& settings, output_sink& outputs, const progress_report& progress)
 {
-    check_is_pdf(document_name, document_bytes);
+    check_is_pdf(document_name, *source);
     const auto read_into = std::make_shared<QPDF>();
     QPDF& document = *read_into;
-    read_document(document, document_name, document_bytes);
+    read_document(document, document_name, source);
     std::vector<QPDFPageObjectHelper> pages = pages_of(document, document_name);
     const std::int32_t page_count = page_count_of(pages);
     const std::vector<std::int32_t> selected = selected_pages(settings.pages, page_count, document_name);
@@ -242,7 +244,7 @@ imposed_booklet impose(std::string_view document_name, std::string_view document
     std::vector<user_text> warnings = protection_notes(document, document_name);
     const std::vector<std::vector<sheet_side>> sides = sides_of_each_output(in_booklet, settings);
     document_reading reading = read_or_fail_as_damaged(
-        document_name, [&] { return document_reading(document, document_bytes, pages, sides); });
+        document_name, [&] { return document_reading(document, source, pages, sides); });
     const document_to_impose& read = reading.read();
 
     const std::vector<std::string> names = output_names(settings);
@@ -307,10 +309,10 @@ void memory_sink::write(std::string_view bytes)
     files_.back().bytes.append(bytes);
 }
 
-imposing_result make_booklet(std::string_view document_name, std::string_view document_bytes,
+imposing_result make_booklet(std::string_view document_name, std::shared_ptr<const document_source> document,
                              const imposing_settings& settings, output_sink& outputs, const progress_report& progress)
 {
-    return as_result([&] { return impose(document_name, document_bytes, settings, outputs, progress); });
+    return as_result([&] { return impose(document_name, document, settings, outputs, progress); });
 }
 
 imposing_result make_test_print(const imposing_settings& settings, output_sink& outputs)

@@ -1,6 +1,7 @@
-// The imposer as a library on memory: a document's bytes and the settings
-// in; the booklet's files, the printing steps, warnings and failures out as
-// values. Files, temporary names and exit statuses belong to the front ends.
+// The imposer as a library on memory: a document, as its front end reads
+// it, and the settings in; the booklet's files, the printing steps,
+// warnings and failures out as values. Files, temporary names and exit
+// statuses belong to the front ends.
 #pragma once
 
 #include <cstdint>
@@ -45,6 +46,38 @@ public:
     virtual void end_file() = 0;
 };
 
+// Where the imposer reads the document, as the PDF library asks for its
+// parts: the command line reads them from the file, the browser page hands
+// over the whole document in memory. Threads may read at the same time. A
+// source that cannot give the bytes throws an imposing_failure, which the
+// imposer hands on as its result.
+class document_source {
+public:
+    document_source() = default;
+    document_source(const document_source&) = delete;
+    document_source& operator=(const document_source&) = delete;
+    document_source(document_source&&) = delete;
+    document_source& operator=(document_source&&) = delete;
+    virtual ~document_source() = default;
+
+    [[nodiscard]] virtual std::uint64_t size() const = 0;
+    // Copies up to `length` bytes from `offset` on into `into` and says how
+    // many: fewer only at the end of the document.
+    virtual std::size_t read_at(std::uint64_t offset, char* into, std::size_t length) const = 0;
+};
+
+// A document whose bytes are in memory, and stay there while it is read.
+class document_in_memory final : public document_source {
+public:
+    explicit document_in_memory(std::string_view bytes) : bytes_(bytes) {}
+
+    [[nodiscard]] std::uint64_t size() const override { return bytes_.size(); }
+    std::size_t read_at(std::uint64_t offset, char* into, std::size_t length) const override;
+
+private:
+    std::string_view bytes_;
+};
+
 struct imposed_file {
     std::string name;
     std::string bytes;
@@ -77,8 +110,9 @@ using imposing_result = std::variant<imposed_booklet, imposing_failure>;
 
 // Imposes the document and writes every output file into the sink, in
 // printing order. On a failure the sink may hold part of the files, which
-// the front end discards.
-imposing_result make_booklet(std::string_view document_name, std::string_view document_bytes,
+// the front end discards. The document as read, in the booklet's
+// `read_and_made`, holds on to its source.
+imposing_result make_booklet(std::string_view document_name, std::shared_ptr<const document_source> document,
                              const imposing_settings& settings, output_sink& outputs,
                              const progress_report& progress = {});
 

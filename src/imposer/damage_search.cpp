@@ -14,6 +14,7 @@
 #endif
 
 #include "imposer/imposer.hpp"
+#include "imposer/source_reading.hpp"
 
 namespace bogenlauf::imposer {
 
@@ -66,12 +67,12 @@ verdict decoded(const QPDFObjectHandle& stream)
 // The work of another thread, on a reading of its own. Whatever fails here
 // leaves its stream undecided, for the searching thread to decide again,
 // where a failure is told as the document's.
-void help_search(shared_search& search, std::string_view document_bytes) noexcept
+void help_search(shared_search& search, const std::shared_ptr<const document_source>& source) noexcept
 {
     try {
         QPDF reading;
         reading.setSuppressWarnings(true);
-        reading.processMemoryFile("", document_bytes.data(), document_bytes.size());
+        reading.processInputSource(std::make_shared<source_reading>("", source));
         for (std::size_t at = search.claim(); at < search.size(); at = search.claim()) {
             const stream_in_file& wanted = search.stream(at);
             if (!wanted.data_from_file) {
@@ -98,13 +99,13 @@ constexpr unsigned most_helpers = 3;
 // Threads that help with the search, until it ends.
 class helpers {
 public:
-    helpers(shared_search& search, std::string_view document_bytes) : search_(search)
+    helpers(shared_search& search, const std::shared_ptr<const document_source>& source) : search_(search)
     {
         const unsigned spare = std::max(std::thread::hardware_concurrency(), 1U) - 1;
         const auto wanted = std::min<std::size_t>({most_helpers, spare, search.size()});
         try {
             while (threads_.size() < wanted) {
-                threads_.emplace_back(help_search, std::ref(search), document_bytes);
+                threads_.emplace_back(help_search, std::ref(search), source);
             }
         } catch (const std::system_error&) { // NOLINT(bugprone-empty-catch): fewer threads help
         }
@@ -136,7 +137,7 @@ private:
 // Where the platform has no threads, this thread searches alone.
 class helpers {
 public:
-    helpers(shared_search& /*search*/, std::string_view /*document_bytes*/) {}
+    helpers(shared_search& /*search*/, const std::shared_ptr<const document_source>& /*source*/) {}
     void end() {}
 };
 #endif
@@ -144,8 +145,8 @@ public:
 } // namespace
 
 struct damage_search::running {
-    running(std::vector<QPDFObjectHandle> searched, std::string_view document_bytes)
-        : streams(std::move(searched)), search(streams), helping(search, document_bytes)
+    running(std::vector<QPDFObjectHandle> searched, const std::shared_ptr<const document_source>& source)
+        : streams(std::move(searched)), search(streams), helping(search, source)
     {
     }
 
@@ -154,8 +155,9 @@ struct damage_search::running {
     helpers helping;
 };
 
-damage_search::damage_search(std::vector<QPDFObjectHandle> streams, std::string_view document_bytes)
-    : running_(std::make_unique<running>(std::move(streams), document_bytes))
+damage_search::damage_search(std::vector<QPDFObjectHandle> streams,
+                             const std::shared_ptr<const document_source>& source)
+    : running_(std::make_unique<running>(std::move(streams), source))
 {
 }
 

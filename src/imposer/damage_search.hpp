@@ -4,23 +4,23 @@
 #pragma once
 
 #include <memory>
-#include <string_view>
 #include <vector>
 
 #include <qpdf/QPDFObjectHandle.hh>
 
+#include "imposer/booklet_maker.hpp"
+
 namespace bogenlauf::imposer {
 
 // Decoding is most of the work of reading a document, so other threads do
-// it, each on a reading of its own of the same bytes: one reading of the
+// it, each on a reading of its own of the same source: one reading of the
 // PDF library serves one thread at a time. They take the streams whose data
 // are still the file's; this thread takes any stream once it asks for the
 // result, and decides those that another thread could not.
 class damage_search {
 public:
-    // Starts the search in `streams`, all of one document read from
-    // `document_bytes`, which must stay until the search has ended.
-    damage_search(std::vector<QPDFObjectHandle> streams, std::string_view document_bytes);
+    // Starts the search in `streams`, all of one document read from `source`.
+    damage_search(std::vector<QPDFObjectHandle> streams, const std::shared_ptr<const document_source>& source);
     damage_search(const damage_search&) = delete;
     damage_search& operator=(const damage_search&) = delete;
     damage_search(damage_search&&) = delete;

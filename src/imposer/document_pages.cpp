@@ -204,10 +204,10 @@ user_text page_warning(std::string_view document_name, std::size_t number, const
 
 } // namespace
 
-document_reading::document_reading(QPDF& document, std::string_view document_bytes,
+document_reading::document_reading(QPDF& document, std::shared_ptr<const document_source> source,
                                    std::vector<QPDFPageObjectHelper>& pages,
                                    const std::vector<std::vector<sheet_side>>& sides)
-    : document_bytes_(document_bytes), read_{{}, information_kept(document)}
+    : source_(std::move(source)), read_{{}, information_kept(document)}
 {
     read_pages(document, pages);
     plan_rounds(sides);
@@ -283,7 +283,7 @@ void document_reading::start_round()
     for (const std::size_t stream : rounds_[rounds_ended_].streams) {
         searched.push_back(streams_[stream]);
     }
-    search_.emplace(std::move(searched), document_bytes_);
+    search_.emplace(std::move(searched), source_);
 }
 
 void document_reading::end_round()

@@ -2,6 +2,7 @@
 // the document shows it, with its printed annotations, and the title.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,15 +17,14 @@
 
 namespace bogenlauf::imposer {
 
-// The pages of the document as the imposer draws them, read from
-// `document_bytes`, which must stay until the search for damaged content
-// streams has ended. The search goes on while the booklet is made, in the
+// The pages of the document as the imposer draws them, read from `source`. The search goes on while the booklet is made, in the
 // order the output files with their `sides` show the pages, so that each
 // file waits only for its own. A page whose boxes or content are damaged is
 // drawn as well as they allow, and is told of in one line for the user.
 class document_reading {
 public:
-    document_reading(QPDF& document, std::string_view document_bytes, std::vector<QPDFPageObjectHelper>& pages,
+    document_reading(QPDF& document, std::shared_ptr<const document_source> source,
+                     std::vector<QPDFPageObjectHelper>& pages,
                      const std::vector<std::vector<sheet_side>>& sides);
 
     [[nodiscard]] const document_to_impose& read() const { return read_; }
@@ -50,7 +50,7 @@ private:
     void start_round();
     void end_round();
 
-    std::string_view document_bytes_;
+    std::shared_ptr<const document_source> source_;
     document_to_impose read_;
     std::vector<std::vector<std::string>> box_problems_; // for each page
     std::vector<std::vector<std::size_t>> page_streams_; // for each page, its streams among `streams_`

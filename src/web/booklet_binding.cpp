@@ -323,7 +323,8 @@ std::string run(std::string_view setting_lines, std::string output_prefix, Make 
 
 std::string impose(const char* document_name, const unsigned char* bytes, std::size_t size, const char* setting_lines)
 {
-    const std::string_view document(reinterpret_cast<const char*>(bytes), size);
+    const auto document =
+        std::make_shared<document_in_memory>(std::string_view(reinterpret_cast<const char*>(bytes), size));
     return run(setting_lines, default_output_prefix(document_name),
                [&](const imposing_settings& read, memory_sink& files) {
                    return make_booklet(document_name, document, read, files,
