@@ -80,6 +80,11 @@ void join_content(QPDFObjectHandle stream, const document_page& page)
                              QPDFObjectHandle::newNull());
 }
 
+bool same_area(const rectangle& one, const rectangle& other)
+{
+    return one.llx == other.llx && one.lly == other.lly && one.urx == other.urx && one.ury == other.ury;
+}
+
 // The document pages as form XObjects of one output.
 class output_forms {
 public:
@@ -103,9 +108,9 @@ public:
             join_content(form, page);
         }
         QPDFObjectHandle dictionary = form.getDict();
-        dictionary.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
-        dictionary.replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
-        dictionary.replaceKey("/BBox", pdf_rectangle(page.visible.box));
+        dictionary.replaceKey("/Type", xobject_type_);
+        dictionary.replaceKey("/Subtype", form_subtype_);
+        dictionary.replaceKey("/BBox", box_of(page));
         dictionary.replaceKey("/Resources", resources_of(page));
         return form;
     }
@@ -114,6 +119,19 @@ public:
     std::vector<std::pair<std::size_t, QPDFObjectHandle>> take_stored_forms() { return std::move(stored_); }
 
 private:
+    // Forms of one size share one box, as all share the names of their
+    // type: the library spends about a kilobyte on an array of four
+    // numbers. The writer writes them out where each form has them.
+    QPDFObjectHandle box_of(const document_page& page)
+    {
+        const rectangle& box = page.visible.box;
+        if (!last_box_.isInitialized() || !same_area(box, last_box_area_)) {
+            last_box_area_ = box;
+            last_box_ = pdf_rectangle(box);
+        }
+        return last_box_;
+    }
+
     // Pages that inherit their resources share them; so do their forms, in
     // one object instead of a copy each.
     QPDFObjectHandle resources_of(const document_page& page)
@@ -132,6 +150,10 @@ private:
     QPDF& output_;
     const std::vector<document_page>& pages_;
     std::vector<std::pair<std::size_t, QPDFObjectHandle>> stored_;
+    QPDFObjectHandle xobject_type_ = QPDFObjectHandle::newName("/XObject");
+    QPDFObjectHandle form_subtype_ = QPDFObjectHandle::newName("/Form");
+    rectangle last_box_area_;
+    QPDFObjectHandle last_box_;
     QPDFObjectHandle last_resources_; // in the document
     QPDFObjectHandle last_copy_;      // in the output
 };
