@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -37,20 +38,22 @@ source_reading::source_reading(std::string name, std::shared_ptr<const document_
 
 qpdf_offset_t source_reading::findAndSkipNextEOL()
 {
-    char character = 0;
-    while (read(&character, 1) == 1) {
-        if (character == '\r' || character == '\n') {
-            const qpdf_offset_t end_of_line = offset_ - 1;
-            while (read(&character, 1) == 1) {
-                if (character != '\r' && character != '\n') {
-                    unreadCh(character);
-                    break;
-                }
+    const auto ends_line = [](char character) { return character == '\r' || character == '\n'; };
+    std::optional<qpdf_offset_t> end_of_line;
+    while (block_holds_offset()) {
+        const char* const here = block_.data() + (offset_ - block_start_);
+        const char* const end = block_.data() + block_length_;
+        const char* const found = end_of_line ? std::find_if_not(here, end, ends_line) : std::find_if(here, end, ends_line);
+        offset_ += found - here;
+        if (found != end) {
+            if (end_of_line) {
+                return *end_of_line;
             }
-            return end_of_line;
+            end_of_line = offset_;
         }
     }
-    return offset_;
+    offset_ = size_;
+    return end_of_line.value_or(size_);
 }
 
 void source_reading::seek(qpdf_offset_t offset, int whence)
@@ -96,15 +99,20 @@ bool source_reading::in_block() const
     return offset_ >= block_start_ && offset_ < block_start_ + block_length_;
 }
 
-std::size_t source_reading::from_block(char* into, std::size_t length)
+bool source_reading::block_holds_offset()
 {
-    if (!in_block()) {
+    if (!in_block() && offset_ < size_) {
         block_start_ = offset_;
         const auto wanted = static_cast<std::size_t>(std::min<qpdf_offset_t>(block_size, size_ - offset_));
         block_length_ = static_cast<qpdf_offset_t>(
             source_->read_at(static_cast<std::uint64_t>(offset_), block_.data(), wanted));
     }
-    if (!in_block()) {
+    return in_block();
+}
+
+std::size_t source_reading::from_block(char* into, std::size_t length)
+{
+    if (!block_holds_offset()) {
         return 0;
     }
     const auto from = static_cast<std::size_t>(offset_ - block_start_);

@@ -27,8 +27,11 @@ public:
     void unreadCh(char /*ch*/) override;
 
 private:
-    // Copies what the block holds from `offset_` on, reading the block
-    // there first if it holds nothing; gives how much, 0 at the end.
+    // Whether the block holds the byte at `offset_`, read from there where
+    // it did not.
+    bool block_holds_offset();
+    // Copies what the block holds from `offset_` on, and says how much: 0
+    // at the end.
     std::size_t from_block(char* into, std::size_t length);
     [[nodiscard]] bool in_block() const;
 
