@@ -1,6 +1,7 @@
 #include "imposer/imposer.hpp"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -164,10 +165,33 @@ QPDFMatrix turned_side(const sheet_format& sheet)
     return {-1, 0, 0, -1, sheet.width, sheet.height};
 }
 
+// The sheets' content streams of one output, one for each text: most
+// sheets show their two pages at the same places, and share one stream, as
+// pages may.
+class sheet_contents {
+public:
+    explicit sheet_contents(QPDF& output) : output_(output) {}
+
+    QPDFObjectHandle stream_of(const std::string& content)
+    {
+        QPDFObjectHandle& stream = streams_[content];
+        if (!stream.isInitialized()) {
+            stream = QPDFObjectHandle::newStream(&output_, content);
+            // A few dozen bytes: compressing would take longer than it saves.
+            stream.setFilterOnWrite(false);
+        }
+        return stream;
+    }
+
+private:
+    QPDF& output_;
+    std::map<std::string, QPDFObjectHandle> streams_;
+};
+
 class side_page {
 public:
-    side_page(QPDF& output, output_forms& forms, const sheet_format& sheet, bool turned)
-        : output_(output), forms_(forms), sheet_(sheet), turned_(turned)
+    side_page(QPDF& output, output_forms& forms, sheet_contents& contents, const sheet_format& sheet, bool turned)
+        : output_(output), forms_(forms), contents_(contents), sheet_(sheet), turned_(turned)
     {
         xobjects_ = QPDFObjectHandle::newDictionary();
     }
@@ -198,16 +222,14 @@ public:
         QPDFObjectHandle page = QPDFObjectHandle::newDictionary();
         page.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
         page.replaceKey("/Resources", resources);
-        QPDFObjectHandle content = QPDFObjectHandle::newStream(&output_, content_);
-        // A few dozen bytes: compressing would take longer than it saves.
-        content.setFilterOnWrite(false);
-        page.replaceKey("/Contents", content);
+        page.replaceKey("/Contents", contents_.stream_of(content_));
         return output_.makeIndirectObject(page);
     }
 
 private:
     QPDF& output_;
     output_forms& forms_;
+    sheet_contents& contents_;
     const sheet_format& sheet_;
     bool turned_;
     QPDFObjectHandle xobjects_;
@@ -382,10 +404,11 @@ placed_sides place_sides(const document_to_impose& document, const std::vector<s
     output.emptyPDF();
     QPDFPageDocumentHelper output_pages(output);
     output_forms forms(output, document.pages);
+    sheet_contents contents(output);
     placement_summary placement;
     std::size_t placed = 0;
     for (const sheet_side& printed : sides) {
-        side_page page(output, forms, sheet, printed.turned);
+        side_page page(output, forms, contents, sheet, printed.turned);
         for (const bool on_left : {true, false}) {
             const std::int32_t number = on_left ? printed.pages.left : printed.pages.right;
             if (number != 0) {
