@@ -120,7 +120,15 @@ void make_booklet(const std::string& document, const imposer::imposing_settings&
     }
 
     pending_outputs outputs(document);
-    deliver(imposer::make_booklet(document, read, settings, outputs), outputs);
+    const imposer::imposing_result result = imposer::make_booklet(document, read, settings, outputs);
+    // The document is read while the booklet is made: one written to
+    // meanwhile, as one still being saved or downloaded, gives a booklet of
+    // two versions, or none.
+    if (read->file().changed_since_opened()) {
+        fail_on_file(document, "wurde beim Lesen verändert; bitte erneut aufrufen, sobald die Datei fertig "
+                               "geschrieben ist");
+    }
+    deliver(result, outputs);
 }
 
 void make_test_print(const imposer::imposing_settings& settings)

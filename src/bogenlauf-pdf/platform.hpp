@@ -60,11 +60,16 @@ public:
     // Reads up to `length` bytes from `offset` on into `into`; `got` says
     // how many, fewer only at the end of the file.
     int read_at(std::uint64_t offset, char* into, std::size_t length, std::size_t& got) const;
+    // Whether it was written to since it was opened, as its size and the
+    // time of its last change tell, or can no longer be looked at: what was
+    // read of it may then mix two versions.
+    [[nodiscard]] bool changed_since_opened() const;
 
 private:
     std::intptr_t handle_; // the system's for the open file
     file_status status_;
     std::uint64_t size_ = 0;
+    std::uint64_t changed_at_ = 0; // in the system's own unit
     int error_ = 0;
 };
 

@@ -170,6 +170,14 @@ file_status status_from(const struct stat& status)
     return {kind, static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
 }
 
+// The time of the last change of the file's data, in nanoseconds.
+std::uint64_t change_time(const struct stat& status)
+{
+    constexpr std::uint64_t nanoseconds_per_second = 1'000'000'000;
+    return static_cast<std::uint64_t>(status.st_mtim.tv_sec) * nanoseconds_per_second +
+           static_cast<std::uint64_t>(status.st_mtim.tv_nsec);
+}
+
 } // namespace
 
 file_status status_of(const std::string& path)
@@ -191,6 +199,14 @@ file_to_read::file_to_read(const std::string& path) : handle_(open(path.c_str(),
     }
     status_ = status_from(status);
     size_ = static_cast<std::uint64_t>(status.st_size);
+    changed_at_ = change_time(status);
+}
+
+bool file_to_read::changed_since_opened() const
+{
+    struct stat status {};
+    return fstat(static_cast<int>(handle_), &status) != 0 || static_cast<std::uint64_t>(status.st_size) != size_ ||
+           change_time(status) != changed_at_;
 }
 
 file_to_read::~file_to_read()

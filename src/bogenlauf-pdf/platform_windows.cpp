@@ -234,6 +234,12 @@ std::intptr_t as_number(HANDLE handle)
 }
 // NOLINTEND(cppcoreguidelines-pro-type-reinterpret-cast,performance-no-int-to-ptr)
 
+// A time as one number of the system's ticks of 100 nanoseconds.
+std::uint64_t ticks(const FILETIME& time)
+{
+    return (std::uint64_t{time.dwHighDateTime} << 32U) | time.dwLowDateTime;
+}
+
 // The console's handler may delete the file while it is open.
 std::FILE* created_under_temporary_name(const std::string& folder, std::string& name)
 {
@@ -329,11 +335,23 @@ file_to_read::file_to_read(const std::string& path) : handle_(as_number(opened_t
     }
     status_ = status_from(file);
     LARGE_INTEGER size{};
-    if (status_.kind == file_kind::regular && GetFileSizeEx(file, &size) == 0) {
+    FILETIME written{};
+    if (status_.kind == file_kind::regular &&
+        (GetFileSizeEx(file, &size) == 0 || GetFileTime(file, nullptr, nullptr, &written) == 0)) {
         error_ = last_error();
         return;
     }
     size_ = static_cast<std::uint64_t>(size.QuadPart);
+    changed_at_ = ticks(written);
+}
+
+bool file_to_read::changed_since_opened() const
+{
+    HANDLE file = as_handle(handle_);
+    LARGE_INTEGER size{};
+    FILETIME written{};
+    return GetFileSizeEx(file, &size) == 0 || GetFileTime(file, nullptr, nullptr, &written) == 0 ||
+           static_cast<std::uint64_t>(size.QuadPart) != size_ || ticks(written) != changed_at_;
 }
 
 file_to_read::~file_to_read()

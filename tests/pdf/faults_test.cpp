@@ -6,10 +6,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <fstream>
 #include <map>
 #include <ostream>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "pdf_reader.hpp"
@@ -294,6 +298,34 @@ TEST(damaged_document, damage_that_no_page_uses_goes_unmentioned)
         EXPECT_EQ(pages_shown(folder.path(std::string("kaputt-heft") + pass), document),
                   pages_shown(folder.path(std::string("intakt-heft") + pass), document));
     }
+}
+
+// A document written to while it is read, as one still being saved or
+// downloaded, makes no booklet of two versions: a byte is added to it every
+// millisecond for as long as the program runs.
+TEST(document_written_while_read, makes_no_booklet)
+{
+    scratch_folder folder;
+    const std::string document = folder.path("doc.pdf");
+    make_document(document, 200);
+    std::atomic<bool> running{true};
+    std::thread writer([&] {
+        std::ofstream appended(document, std::ios::binary | std::ios::app);
+        while (running) {
+            appended << '\n' << std::flush;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    const program_result run = run_bogenlauf_pdf({document});
+    running = false;
+    writer.join();
+
+    EXPECT_EQ(run.exit_status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "bogenlauf-pdf: " + document +
+                           ": wurde beim Lesen veraendert; bitte erneut aufrufen, sobald die Datei fertig "
+                           "geschrieben ist\n");
+    EXPECT_EQ(folder.contents(), std::vector<std::string>{"doc.pdf"});
 }
 
 struct wrong_command_line {
