@@ -234,10 +234,18 @@ std::intptr_t as_number(HANDLE handle)
 }
 // NOLINTEND(cppcoreguidelines-pro-type-reinterpret-cast,performance-no-int-to-ptr)
 
-// A time as one number of the system's ticks of 100 nanoseconds.
-std::uint64_t ticks(const FILETIME& time)
+// The file's size and the time of the last write to it, in the system's
+// ticks of 100 nanoseconds; false where they cannot be told.
+bool size_and_write_time(HANDLE file, std::uint64_t& size, std::uint64_t& written)
 {
-    return (std::uint64_t{time.dwHighDateTime} << 32U) | time.dwLowDateTime;
+    LARGE_INTEGER bytes{};
+    FILETIME time{};
+    if (GetFileSizeEx(file, &bytes) == 0 || GetFileTime(file, nullptr, nullptr, &time) == 0) {
+        return false;
+    }
+    size = static_cast<std::uint64_t>(bytes.QuadPart);
+    written = (std::uint64_t{time.dwHighDateTime} << 32U) | time.dwLowDateTime;
+    return true;
 }
 
 // The console's handler may delete the file while it is open.
@@ -334,24 +342,16 @@ file_to_read::file_to_read(const std::string& path) : handle_(as_number(opened_t
         return;
     }
     status_ = status_from(file);
-    LARGE_INTEGER size{};
-    FILETIME written{};
-    if (status_.kind == file_kind::regular &&
-        (GetFileSizeEx(file, &size) == 0 || GetFileTime(file, nullptr, nullptr, &written) == 0)) {
+    if (status_.kind == file_kind::regular && !size_and_write_time(file, size_, changed_at_)) {
         error_ = last_error();
-        return;
     }
-    size_ = static_cast<std::uint64_t>(size.QuadPart);
-    changed_at_ = ticks(written);
 }
 
 bool file_to_read::changed_since_opened() const
 {
-    HANDLE file = as_handle(handle_);
-    LARGE_INTEGER size{};
-    FILETIME written{};
-    return GetFileSizeEx(file, &size) == 0 || GetFileTime(file, nullptr, nullptr, &written) == 0 ||
-           static_cast<std::uint64_t>(size.QuadPart) != size_ || ticks(written) != changed_at_;
+    std::uint64_t size = 0;
+    std::uint64_t written = 0;
+    return !size_and_write_time(as_handle(handle_), size, written) || size != size_ || written != changed_at_;
 }
 
 file_to_read::~file_to_read()

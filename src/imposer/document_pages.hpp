@@ -17,9 +17,10 @@
 
 namespace bogenlauf::imposer {
 
-// The pages of the document as the imposer draws them, read from `source`. The search goes on while the booklet is made, in the
-// order the output files with their `sides` show the pages, so that each
-// file waits only for its own. A page whose boxes or content are damaged is
+// The pages of the document as the imposer draws them, read from `source`.
+// The search goes on while the booklet is made, in the order the output
+// files with their `sides` show the pages, so that each file waits only for
+// its own. A page whose boxes or content are damaged is
 // drawn as well as they allow, and is told of in one line for the user.
 class document_reading {
 public:
