@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <set>
 #include <string>
+#include <utility>
 
 #include <qpdf/Pipeline.hh>
 #include <qpdf/QPDF.hh>
@@ -13,6 +15,7 @@
 #include "booklet/booklet.hpp"
 #include "imposer/document_pages.hpp"
 #include "imposer/imposer.hpp"
+#include "imposer/library_warnings.hpp"
 #include "imposer/page_selection.hpp"
 #include "imposer/printing_steps.hpp"
 #include "imposer/source_reading.hpp"
@@ -25,6 +28,12 @@ namespace {
 // PDF readers look for the header within the first kilobyte.
 constexpr std::size_t header_search_length = 1024;
 
+// The PDF library lists the pages by recursion, a level of the page tree
+// at a time, and a tree deep enough ends the program for lack of stack
+// (at some 20,000 levels, fewer under a sanitizer or in the browser). Real
+// documents nest a handful of levels.
+constexpr std::size_t deepest_page_tree = 1000;
+
 [[noreturn]] void fail_on_document(std::string_view name, std::string_view reason)
 {
     throw imposing_failure{user_text::name(name) + ": " + reason};
@@ -35,17 +44,27 @@ constexpr std::size_t header_search_length = 1024;
     fail_on_document(name, "ist beschädigt und nicht lesbar");
 }
 
-// Refuses what is no PDF before the PDF library tries to mend it into one.
-void check_is_pdf(std::string_view name, const document_source& document)
+// What the PDF library cannot read, or finds no page in, is damaged where
+// it starts as a PDF file does; a file without the header of one, which the
+// library may still mend into one, is no PDF at all.
+[[noreturn]] void fail_as_unreadable(std::string_view name, bool has_pdf_header)
+{
+    if (!has_pdf_header) {
+        fail_on_document(name, "ist keine PDF-Datei");
+    }
+    fail_as_damaged(name);
+}
+
+// Whether the document starts as a PDF file does; an empty one is refused
+// before the PDF library tries to mend it into one.
+bool has_pdf_header(std::string_view name, const document_source& document)
 {
     if (document.size() == 0) {
         fail_on_document(name, "die Datei ist leer");
     }
     std::string head(header_search_length, '\0');
     head.resize(document.read_at(0, head.data(), head.size()));
-    if (head.find("%PDF-") == std::string::npos) {
-        fail_on_document(name, "ist keine PDF-Datei");
-    }
+    return head.find("%PDF-") != std::string::npos;
 }
 
 // The name as one word for a POSIX shell, so that a command with it runs
@@ -65,7 +84,8 @@ std::string shell_word(std::string_view name)
     return quoted + "'";
 }
 
-void read_document(QPDF& document, std::string_view name, const std::shared_ptr<const document_source>& source)
+void read_document(QPDF& document, std::string_view name, const std::shared_ptr<const document_source>& source,
+                   bool has_pdf_header)
 {
     document.setSuppressWarnings(true);
     try {
@@ -77,11 +97,11 @@ void read_document(QPDF& document, std::string_view name, const std::shared_ptr<
                                    "qpdf --decrypt --password=KENNWORT " +
                                    user_text::name(shell_word(name)) + " entschluesselt.pdf"};
         }
-        fail_as_damaged(name);
+        fail_as_unreadable(name, has_pdf_header);
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const std::exception&) {
-        fail_as_damaged(name);
+        fail_as_unreadable(name, has_pdf_header);
     }
 }
 
@@ -101,10 +121,51 @@ auto read_or_fail_as_damaged(std::string_view name, Reading reading)
     }
 }
 
-std::vector<QPDFPageObjectHelper> pages_of(QPDF& document, std::string_view name)
+// Walks the page tree without recursion, as the PDF library would walk it,
+// from the top even where the catalog points inside it, each node once.
+void check_page_tree_depth(QPDF& document, std::string_view name)
 {
-    std::vector<QPDFPageObjectHelper> pages =
-        read_or_fail_as_damaged(name, [&] { return QPDFPageDocumentHelper(document).getAllPages(); });
+    QPDFObjectHandle top = document.getRoot().getKey("/Pages");
+    std::set<QPDFObjGen> seen;
+    while (top.isDictionary() && top.hasKey("/Parent") && seen.insert(top.getObjGen()).second) {
+        top = top.getKey("/Parent");
+    }
+    seen.clear();
+    std::vector<std::pair<QPDFObjectHandle, std::size_t>> open;
+    if (top.isDictionary()) {
+        open.emplace_back(top, 1);
+    }
+    while (!open.empty()) {
+        auto [node, depth] = open.back();
+        open.pop_back();
+        QPDFObjectHandle kids = node.getKey("/Kids");
+        if (!kids.isArray()) {
+            continue;
+        }
+        for (QPDFObjectHandle& kid : kids.getArrayAsVector()) {
+            if (!kid.isDictionary() || !kid.hasKey("/Kids") || (kid.isIndirect() && !seen.insert(kid.getObjGen()).second)) {
+                continue;
+            }
+            if (depth == deepest_page_tree) {
+                fail_on_document(name, "ist nicht lesbar: ihr Seitenbaum ist über " + std::to_string(deepest_page_tree) +
+                                           " Ebenen tief verschachtelt");
+            }
+            open.emplace_back(kid, depth + 1);
+        }
+    }
+}
+
+std::vector<QPDFPageObjectHelper> pages_of(QPDF& document, std::string_view name, bool has_pdf_header)
+{
+    std::vector<QPDFPageObjectHelper> pages = read_or_fail_as_damaged(name, [&] {
+        check_page_tree_depth(document, name);
+        return QPDFPageDocumentHelper(document).getAllPages();
+    });
+    // A file cut short keeps what comes before the cut, which may lack the
+    // page tree.
+    if (pages.empty() && document.anyWarnings()) {
+        fail_as_unreadable(name, has_pdf_header);
+    }
     if (pages.empty()) {
         fail_on_document(name, "die PDF-Datei hat keine Seiten");
     }
@@ -210,18 +271,20 @@ void write_outputs(const std::vector<std::string>& names, output_sink& outputs, 
     }
 }
 
-// The warning that the file was damaged and mended where the booklet was
-// read from. Damage where nothing of the booklet comes from changes
-// nothing that is printed; the library does not read it and it goes
-// unmentioned, unless drawing annotations into their pages adds objects to
-// the document, which makes the library read all of them.
-void warn_if_repaired(QPDF& document, std::string_view name, std::vector<user_text>& warnings)
+// The warnings that the file was damaged and mended where the booklet was
+// read from, in the document and in the outputs, which read its streams'
+// data as they are written. Damage where nothing of the booklet comes from
+// changes nothing that is printed; the library does not read it and it
+// goes unmentioned, unless drawing annotations into their pages adds
+// objects to the document, which makes the library read all of them.
+void warn_if_repaired(std::vector<QPDFExc> library_warnings, QPDF& document, std::string_view name,
+                      std::vector<user_text>& warnings)
 {
-    if (document.anyWarnings()) {
-        warnings.insert(warnings.begin(), user_text::name(name) +
-                                              ": Warnung: die PDF-Datei ist beschädigt und wurde repariert; "
-                                              "bitte das Heft vor dem Drucken ansehen");
-    }
+    const std::vector<QPDFExc> read = document.getWarnings();
+    library_warnings.insert(library_warnings.begin(), read.begin(), read.end());
+    rethrow_lack_of_memory(library_warnings);
+    const std::vector<user_text> damage = damage_warnings(name, library_warnings);
+    warnings.insert(warnings.begin(), damage.begin(), damage.end());
 }
 
 // The document and the last PDF made of it, which is taken apart first.
@@ -233,11 +296,11 @@ struct read_and_made {
 imposed_booklet impose(std::string_view document_name, const std::shared_ptr<const document_source>& source,
                        const imposing_settings& settings, output_sink& outputs, const progress_report& progress)
 {
-    check_is_pdf(document_name, *source);
+    const bool has_header = has_pdf_header(document_name, *source);
     const auto read_into = std::make_shared<QPDF>();
     QPDF& document = *read_into;
-    read_document(document, document_name, source);
-    std::vector<QPDFPageObjectHelper> pages = pages_of(document, document_name);
+    read_document(document, document_name, source, has_header);
+    std::vector<QPDFPageObjectHelper> pages = pages_of(document, document_name, has_header);
     const std::int32_t page_count = page_count_of(pages);
     const std::vector<std::int32_t> selected = selected_pages(settings.pages, page_count, document_name);
     const std::vector<std::int32_t> in_booklet = booklet_pages(selected, settings.back_cover_last);
@@ -250,6 +313,7 @@ imposed_booklet impose(std::string_view document_name, const std::shared_ptr<con
     const std::vector<std::string> names = output_names(settings);
     placement_summary placement;
     std::shared_ptr<QPDF> last_made;
+    std::vector<QPDFExc> output_warnings;
     write_outputs(names, outputs, [&](std::size_t output, Pipeline& pipeline) {
         // Taken apart before the next is made, so that one is held at a time.
         last_made.reset();
@@ -259,6 +323,8 @@ imposed_booklet impose(std::string_view document_name, const std::shared_ptr<con
                 place_sides(read, sides[output], settings.sheet, progress_between(file_progress, 0, 0.5));
             replace_damaged_content(placed, read, reading.damaged_pages(output));
             write_pdf(*placed.made, pipeline, progress_between(file_progress, 0.5, 1));
+            const std::vector<QPDFExc> written = placed.made->getWarnings();
+            output_warnings.insert(output_warnings.end(), written.begin(), written.end());
             placement += placed.placement;
             last_made = placed.made;
         });
@@ -266,7 +332,7 @@ imposed_booklet impose(std::string_view document_name, const std::shared_ptr<con
 
     const std::vector<user_text> page_warnings = reading.page_warnings(document_name);
     warnings.insert(warnings.end(), page_warnings.begin(), page_warnings.end());
-    warn_if_repaired(document, document_name, warnings);
+    warn_if_repaired(output_warnings, document, document_name, warnings);
     const booklet_summary summary{page_count, static_cast<std::int32_t>(selected.size()),
                                   static_cast<std::int32_t>(in_booklet.size()), placement};
     return {printing_steps(document_name, settings, summary, names), warnings,

@@ -12,6 +12,7 @@
 #include <qpdf/QPDFWriter.hh>
 
 #include "booklet/printing_order.hpp"
+#include "imposer/library_warnings.hpp"
 #include "imposer/pdf_numbers.hpp"
 
 namespace bogenlauf::imposer {
@@ -292,11 +293,12 @@ bool decode_content_stream(QPDFObjectHandle stream, Pipeline& decoded)
     QPDF& document = *stream.getOwningQPDF();
     const std::vector<QPDFExc> earlier = document.getWarnings();
     const bool whole = stream.pipeStreamData(&decoded, nullptr, 0, qpdf_dl_specialized, true);
-    const bool warned = !document.getWarnings().empty();
+    const std::vector<QPDFExc> warned = document.getWarnings();
     for (const QPDFExc& warning : earlier) {
         document.warn(warning);
     }
-    return whole && !warned;
+    rethrow_lack_of_memory(warned);
+    return whole && warned.empty();
 }
 
 std::vector<std::vector<sheet_side>> sides_of_each_output(const std::vector<std::int32_t>& booklet_pages,
@@ -402,6 +404,9 @@ placed_sides place_sides(const document_to_impose& document, const std::vector<s
     const auto made = std::make_shared<QPDF>();
     QPDF& output = *made;
     output.emptyPDF();
+    // What the library warns of while it copies the document's streams is
+    // told in the program's words once the file is written.
+    output.setSuppressWarnings(true);
     QPDFPageDocumentHelper output_pages(output);
     output_forms forms(output, document.pages);
     sheet_contents contents(output);

@@ -119,7 +119,28 @@ INSTANTIATE_TEST_SUITE_P(documents, fault, ::testing::Values(
                    write_file(folder.path("doc.pdf"), "%PDF-1.4\n1 0 obj << /Type /Catalog\n");
                    return std::vector<std::string>{folder.path("doc.pdf")};
                },
-               "doc.pdf", "ist beschaedigt"}));
+               "doc.pdf", "ist beschaedigt"},
+    // A file for fast viewing on the web starts with a trailer of its own,
+    // which still names the catalog once the page tree is cut off.
+    fault_case{"a PDF cut short before its pages",
+               [](const scratch_folder& folder) {
+                   document_options for_the_web;
+                   for_the_web.linearized = true;
+                   make_document(folder.path("ganz.pdf"), 5, for_the_web);
+                   const std::string whole = read_file(folder.path("ganz.pdf"));
+                   write_file(folder.path("doc.pdf"), whole.substr(0, whole.size() / 2));
+                   return std::vector<std::string>{folder.path("doc.pdf")};
+               },
+               "doc.pdf", "ist beschaedigt"},
+    // Deep enough to end the PDF library for lack of stack, were it asked.
+    fault_case{"a page tree 30,000 levels deep",
+               [](const scratch_folder& folder) {
+                   document_options deep;
+                   deep.page_tree_levels = 30000;
+                   make_document(folder.path("doc.pdf"), 3, deep);
+                   return std::vector<std::string>{folder.path("doc.pdf")};
+               },
+               "doc.pdf", "ist nicht lesbar: ihr Seitenbaum ist ueber 1000 Ebenen tief verschachtelt"}));
 
 INSTANTIATE_TEST_SUITE_P(outputs, fault, ::testing::Values(
     fault_case{"an output named like the document",
@@ -257,25 +278,54 @@ INSTANTIATE_TEST_SUITE_P(every_kind, protected_document, ::testing::Values(
                     "diesen Schutz geschrieben"},
     protection_case{{"--encrypt", "", "", "256", "--allow-insecure", "--"}, ""}));
 
-// A damaged cross-reference table, which readers rebuild from the objects.
-TEST(damaged_document, is_imposed_after_one_warning)
+struct repair_case {
+    const char* what;
+    std::string (*damaged)(const std::string& intact); // the bytes of the damaged file
+    const char* found;                                  // what the warning says was repaired
+};
+
+void PrintTo(const repair_case& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+class damaged_document : public ::testing::TestWithParam<repair_case> {};
+
+// Damage that the PDF library mends, as a viewer does: the booklet shows
+// what the intact document does, after one line in the program's words.
+TEST_P(damaged_document, is_imposed_after_one_warning)
 {
     scratch_folder folder;
     const std::string intact = booklet_document(folder, "intakt.pdf");
     const std::string damaged = folder.path("kaputt.pdf");
-    write_file(damaged, std::regex_replace(read_file(intact), std::regex("startxref\n[0-9]+"), "startxref\n17"));
+    write_file(damaged, GetParam().damaged(read_file(intact)));
 
     ASSERT_EQ(run_bogenlauf_pdf({intact}).exit_status, 0);
     const program_result run = run_bogenlauf_pdf({damaged});
     EXPECT_EQ(run.exit_status, 0);
-    EXPECT_EQ(run.err.rfind("bogenlauf-pdf: " + damaged + ": Warnung: ", 0), 0U) << run.err;
-    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
+    EXPECT_EQ(run.err, "bogenlauf-pdf: " + damaged +
+                           ": Warnung: die PDF-Datei ist beschaedigt und wurde repariert: " + GetParam().found +
+                           "; bitte das Heft vor dem Drucken ansehen\n");
     const std::vector<shown_page> document = read_pdf(intact);
     for (const char* pass : {"-1.pdf", "-2.pdf"}) {
         EXPECT_EQ(pages_shown(folder.path(std::string("kaputt-heft") + pass), document),
                   pages_shown(folder.path(std::string("intakt-heft") + pass), document));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(every_kind, damaged_document, ::testing::Values(
+    // Readers rebuild a damaged cross-reference table from the objects.
+    repair_case{"a damaged cross-reference table",
+                [](const std::string& intact) {
+                    return std::regex_replace(intact, std::regex("startxref\n[0-9]+"), "startxref\n17");
+                },
+                "3 Fehler im Verzeichnis ihrer Objekte"},
+    repair_case{"a mangled header",
+                [](const std::string& intact) { return std::regex_replace(intact, std::regex("^%PDF-"), "%PFD-"); },
+                "1 Fehler im Verzeichnis ihrer Objekte"},
+    repair_case{"a header after the first kilobyte",
+                [](const std::string& intact) { return std::string(1500, ' ') + intact; },
+                "4 Fehler im Verzeichnis ihrer Objekte"}));
 
 // Damage where nothing of the booklet comes from changes nothing that is
 // printed, and goes unmentioned.

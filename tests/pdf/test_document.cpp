@@ -289,6 +289,28 @@ void add_information(QPDF& document, const document_options& options)
     }
 }
 
+// Moves the pages of the tree's root down a chain of nodes, each the only
+// kid of the one above. The library's page helpers would list the pages by
+// recursion, so the chain is made of plain objects.
+void hang_pages_below(QPDF& document, int levels)
+{
+    QPDFObjectHandle node = document.getRoot().getKey("/Pages");
+    const QPDFObjectHandle pages = node.getKey("/Kids");
+    const QPDFObjectHandle count = node.getKey("/Count");
+    for (int level = 1; level < levels; ++level) {
+        QPDFObjectHandle kid = document.makeIndirectObject(QPDFObjectHandle::newDictionary());
+        kid.replaceKey("/Type", QPDFObjectHandle::newName("/Pages"));
+        kid.replaceKey("/Parent", node);
+        kid.replaceKey("/Count", count);
+        node.replaceKey("/Kids", QPDFObjectHandle::newArray({kid}));
+        node = kid;
+    }
+    node.replaceKey("/Kids", pages);
+    for (QPDFObjectHandle& page : QPDFObjectHandle(pages).getArrayAsVector()) {
+        page.replaceKey("/Parent", node);
+    }
+}
+
 constexpr const char* sound_unused_object = "<< /Zustand /Heil >>";
 constexpr const char* damaged_unused_object = "<< /Zustand (Heil >>";
 
@@ -315,8 +337,10 @@ void make_document(const std::string& path, int page_count, const document_optio
                                       document.makeIndirectObject(QPDFObjectHandle::parse(sound_unused_object)));
     }
     add_information(document, options);
+    hang_pages_below(document, options.page_tree_levels);
     QPDFWriter writer(document, path.c_str());
     writer.setDeterministicID(true);
+    writer.setLinearization(options.linearized);
     writer.write();
 }
 

@@ -50,6 +50,11 @@ struct document_options {
     // An object that nothing of any page refers to; damaged_object() makes
     // it unreadable.
     bool unused_object = false;
+    // The pages hang from a chain of this many nodes of the page tree.
+    int page_tree_levels = 1;
+    // Written for fast viewing on the web: the first page's objects and a
+    // trailer of their own at the start of the file.
+    bool linearized = false;
     std::string title{};
     std::string author{};
     std::string subject{};
