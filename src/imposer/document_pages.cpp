@@ -6,13 +6,9 @@
 #include <optional>
 #include <string>
 
-#include <qpdf/Constants.h>
-#include <qpdf/Pl_Buffer.hh>
-#include <qpdf/QPDFAcroFormDocumentHelper.hh>
-#include <qpdf/QPDFAnnotationObjectHelper.hh>
-#include <qpdf/QPDFPageDocumentHelper.hh>
-
 #include "imposer/damage_search.hpp"
+#include "imposer/optional_content.hpp"
+#include "imposer/printed_annotations.hpp"
 #include "imposer/sheet_format.hpp"
 
 namespace bogenlauf::imposer {
@@ -23,60 +19,6 @@ using rectangle = QPDFObjectHandle::Rectangle;
 
 // Where no page of the document has a sound media box.
 const rectangle a4_page{0, 0, 210 * points_per_millimetre, 297 * points_per_millimetre};
-
-// Whether a printout shows the annotation: it has the print flag, is
-// neither hidden nor invisible, and has an appearance to show.
-bool is_printed(QPDFAnnotationObjectHelper& annotation)
-{
-    const int flags = annotation.getFlags();
-    return (flags & an_print) != 0 && (flags & (an_hidden | an_invisible)) == 0 &&
-           annotation.getAppearanceStream("/N").isStream();
-}
-
-// The appearance the library makes for a form field's value gets the value
-// only when it is written out of this document, through a filter that is
-// not copied with it into the booklet: the value goes into its data now.
-void keep_value_in_appearance(QPDFObjectHandle appearance)
-{
-    Pl_Buffer made("appearance of a form field");
-    if (appearance.pipeStreamData(&made, nullptr, 0, qpdf_dl_specialized, true)) {
-        appearance.replaceStreamData(made.getBufferSharedPointer(), QPDFObjectHandle::newNull(),
-                                     QPDFObjectHandle::newNull());
-    }
-}
-
-// Draws into its page every annotation that a printout of the document
-// shows, as the PDF library flattens them for printing, in its appearance,
-// which is made now for form fields whose values have none yet. The others,
-// links among them, stay out, as they do in print. The library adds content
-// streams to every page with an annotation; pages where none is printed
-// lose their annotations instead and keep their content as it is.
-void draw_printed_annotations(QPDF& document, std::vector<QPDFPageObjectHelper>& pages)
-{
-    // Most documents have no annotation, and looking for them costs time.
-    if (std::none_of(pages.begin(), pages.end(),
-                     [](QPDFPageObjectHelper& page) { return page.getObjectHandle().hasKey("/Annots"); })) {
-        return;
-    }
-    QPDFAcroFormDocumentHelper(document).generateAppearancesIfNeeded();
-    bool any_printed = false;
-    for (QPDFPageObjectHelper& page : pages) {
-        std::vector<QPDFAnnotationObjectHelper> annotations = page.getAnnotations();
-        if (std::none_of(annotations.begin(), annotations.end(), is_printed)) {
-            page.getObjectHandle().removeKey("/Annots");
-            continue;
-        }
-        any_printed = true;
-        for (QPDFAnnotationObjectHelper& annotation : annotations) {
-            if (annotation.getSubtype() == "/Widget" && is_printed(annotation)) {
-                keep_value_in_appearance(annotation.getAppearanceStream("/N"));
-            }
-        }
-    }
-    if (any_printed) {
-        QPDFPageDocumentHelper(document).flattenAnnotations(an_print);
-    }
-}
 
 bool has_area(const rectangle& box)
 {
@@ -207,7 +149,7 @@ user_text page_warning(std::string_view document_name, std::size_t number, const
 document_reading::document_reading(QPDF& document, std::shared_ptr<const document_source> source,
                                    std::vector<QPDFPageObjectHelper>& pages,
                                    const std::vector<std::vector<sheet_side>>& sides)
-    : source_(std::move(source)), read_{{}, information_kept(document)}
+    : source_(std::move(source)), read_{{}, information_kept(document), {}}
 {
     read_pages(document, pages);
     plan_rounds(sides);
@@ -216,7 +158,9 @@ document_reading::document_reading(QPDF& document, std::shared_ptr<const documen
 
 void document_reading::read_pages(QPDF& document, std::vector<QPDFPageObjectHelper>& pages)
 {
-    draw_printed_annotations(document, pages);
+    const print_layers layers(document);
+    read_.layers = layers.for_booklet();
+    std::vector<std::vector<std::string>> undrawn = draw_printed_annotations(document, pages, layers);
     const size_for_broken_pages fallback = size_of_first_sound_page(pages);
     std::map<QPDFObjGen, std::size_t> stream_at;
     std::vector<int> drawn_by; // how many pages draw each stream
@@ -233,8 +177,11 @@ void document_reading::read_pages(QPDF& document, std::vector<QPDFPageObjectHelp
             own.push_back(at->second);
         }
         const bool as_stored = content.readable.size() == 1 && !content.undecodable;
-        read_.pages.push_back({visible_part(page, fallback, box_problems_.emplace_back()),
-                               page.getAttribute("/Resources", false), std::move(content.readable), as_stored});
+        std::vector<std::string>& problems = box_problems_.emplace_back();
+        read_.pages.push_back({visible_part(page, fallback, problems), page.getAttribute("/Resources", false),
+                               std::move(content.readable), as_stored});
+        const std::vector<std::string>& undrawn_here = undrawn[read_.pages.size() - 1];
+        problems.insert(problems.end(), undrawn_here.begin(), undrawn_here.end());
         damaged_.push_back(content.undecodable);
     }
     // A stream that two pages share cannot carry the boxes of both.

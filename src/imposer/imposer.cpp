@@ -277,6 +277,22 @@ signatures signatures_of(const std::vector<std::int32_t>& booklet_pages, const i
     return in_signatures(static_cast<std::int32_t>(booklet_pages.size()), settings.sheets_per_signature);
 }
 
+// The layers of the document, each shown as a printout of the document
+// shows it; no other state is given for printing, which some viewers and
+// printer drivers would not apply. The booklet's copies of the layers say
+// nothing of their use, so that none applies a state of the document's.
+void keep_layers(QPDF& output, QPDFObjectHandle layers)
+{
+    if (!layers.isInitialized()) {
+        return;
+    }
+    QPDFObjectHandle kept = copied(output, layers);
+    for (QPDFObjectHandle& layer : kept.getKey("/OCGs").getArrayAsVector()) {
+        layer.removeKey("/Usage");
+    }
+    output.getRoot().replaceKey("/OCProperties", kept);
+}
+
 // The print queue and the viewer show the booklet under the document's
 // title.
 void keep_information(QPDF& output, QPDFObjectHandle information)
@@ -430,6 +446,7 @@ placed_sides place_sides(const document_to_impose& document, const std::vector<s
     // pages were added, the library would give each its own.
     output.getRoot().getKey("/Pages").replaceKey("/MediaBox", pdf_rectangle({0, 0, sheet.width, sheet.height}));
     keep_information(output, document.information);
+    keep_layers(output, document.layers);
     return {placement, made, forms.take_stored_forms()};
 }
 

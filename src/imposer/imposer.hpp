@@ -57,6 +57,7 @@ bool decode_content_stream(QPDFObjectHandle stream, Pipeline& decoded);
 struct document_to_impose {
     std::vector<document_page> pages;
     QPDFObjectHandle information; // the title, author and subject of the document information
+    QPDFObjectHandle layers;      // the booklet's /OCProperties, where the document has layers
 };
 
 struct page_placement {
