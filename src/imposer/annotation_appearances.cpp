@@ -272,14 +272,17 @@ void draw_text_markup(drawing& drawn, QPDFObjectHandle annotation, const std::st
         if (height == 0) {
             continue;
         }
-        // A line a fourteenth of the text's height, as viewers draw it.
+        // A line a fourteenth of the text's height, as viewers draw it
+        // through the text; under it, a line of a point at its lower edge.
         const double thickness = height / 14;
         const point up{(upper_left.x - lower_left.x) / height, (upper_left.y - lower_left.y) / height};
         const auto raised = [&](point from, double by) { return point{from.x + up.x * by, from.y + up.y * by}; };
-        content += number(thickness) + " w\n";
         if (kind == "/Underline") {
-            content += polyline({raised(lower_left, thickness), raised(lower_right, thickness)}) + "S\n";
-        } else if (kind == "/StrikeOut") {
+            content += "1 w\n" + polyline({lower_left, lower_right}) + "S\n";
+            continue;
+        }
+        content += number(thickness) + " w\n";
+        if (kind == "/StrikeOut") {
             content += polyline({raised(lower_left, height * 0.45), raised(lower_right, height * 0.45)}) + "S\n";
         } else {
             // Squiggly: a zigzag along the lower edge, a sixth of the height high.
@@ -567,7 +570,7 @@ void draw_free_text(QPDF& document, drawing& drawn, QPDFObjectHandle annotation,
     for (std::size_t line = 0; line < lines.size(); ++line) {
         const double free = width - 2 * margin - text_width(lines[line], font, size);
         const double left = margin + (quadding == 1 ? free / 2 : quadding == 2 ? free : 0);
-        const double down = line == 0 ? -(height - margin - 0.8 * size) : size;
+        const double down = line == 0 ? -(height - margin - size) : size;
         content += number(left - previous_left) + " " + number(-down) + " Td\n" +
                    QPDFObjectHandle::newString(lines[line]).unparse() + " Tj\n";
         previous_left = left;

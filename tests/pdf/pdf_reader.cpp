@@ -84,7 +84,7 @@ std::vector<shown_page> parse_bbox_xhtml(std::string_view xhtml)
 program_result poppler_run(const char* program, const std::vector<std::string>& arguments)
 {
     if (!poppler_tools_found()) {
-        throw std::runtime_error("pdftotext and pdfinfo are not installed");
+        throw std::runtime_error("pdftotext, pdfinfo and pdftoppm are not installed");
     }
     program_result read = run_child({program, {"poppler"}}, arguments);
     if (read.exit_status != 0) {
@@ -116,7 +116,8 @@ std::vector<int> page_rotations(const std::string& path)
 
 bool poppler_tools_found()
 {
-    return !std::string_view(BOGENLAUF_PDFTOTEXT).empty() && !std::string_view(BOGENLAUF_PDFINFO).empty();
+    return !std::string_view(BOGENLAUF_PDFTOTEXT).empty() && !std::string_view(BOGENLAUF_PDFINFO).empty() &&
+           !std::string_view(BOGENLAUF_PDFTOPPM).empty();
 }
 
 std::string faults_found_reading(const std::string& path)
@@ -141,6 +142,31 @@ std::vector<shown_page> read_pdf(const std::string& path)
         }
     }
     return pages;
+}
+
+grey_picture rendered_page(const std::string& path, int number, int dots_per_inch)
+{
+    const std::string prefix = path + "-" + std::to_string(number);
+    poppler_run(BOGENLAUF_PDFTOPPM, {"-gray", "-r", std::to_string(dots_per_inch), "-f", std::to_string(number), "-l",
+                                     std::to_string(number), "-singlefile", path, prefix});
+    // A binary portable grey map: "P5", width, height, the largest level,
+    // one white space, then a byte for each pixel.
+    std::istringstream file(read_file(prefix + ".pgm"));
+    std::string magic;
+    int largest = 0;
+    grey_picture picture;
+    file >> magic >> picture.width >> picture.height >> largest;
+    file.get();
+    if (magic != "P5" || largest != 255 || picture.width <= 0 || picture.height <= 0) {
+        throw std::runtime_error("pdftoppm gave no grey map of " + path);
+    }
+    picture.levels.resize(static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height));
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): the grey levels as the stream reads bytes.
+    file.read(reinterpret_cast<char*>(picture.levels.data()), static_cast<std::streamsize>(picture.levels.size()));
+    if (!file) {
+        throw std::runtime_error("pdftoppm gave a grey map of " + path + " cut short");
+    }
+    return picture;
 }
 
 } // namespace bogenlauf::testing

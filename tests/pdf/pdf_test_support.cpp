@@ -27,8 +27,8 @@ public:
     void SetUp() override
     {
         if (!poppler_tools_found()) {
-            GTEST_SKIP() << "pdftotext and pdfinfo were not found when the build was configured; the tests of "
-                            "bogenlauf-pdf need them (Debian: apt-get install poppler-utils)";
+            GTEST_SKIP() << "pdftotext, pdfinfo and pdftoppm were not found when the build was configured; the tests "
+                            "of bogenlauf-pdf need them (Debian: apt-get install poppler-utils)";
         }
     }
 };

@@ -344,6 +344,73 @@ void make_document(const std::string& path, int page_count, const document_optio
     writer.write();
 }
 
+namespace {
+
+// The string with each {name} replaced by a reference to the named object.
+std::string with_references(std::string text, const std::map<std::string, QPDFObjectHandle>& objects)
+{
+    for (const auto& [name, object] : objects) {
+        const std::string placeholder = "{" + name + "}";
+        const std::string reference = std::to_string(object.getObjectID()) + " 0 R";
+        for (std::size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at)) {
+            text.replace(at, placeholder.size(), reference);
+        }
+    }
+    return text;
+}
+
+} // namespace
+
+void make_one_page_document(const std::string& path, const one_page_document& given)
+{
+    QPDF document;
+    document.emptyPDF();
+    std::map<std::string, QPDFObjectHandle> objects;
+    for (const auto& entry : given.named) {
+        objects[entry.first] = document.makeIndirectObject(QPDFObjectHandle::newNull());
+    }
+    for (const auto& entry : given.streams) {
+        objects[entry.first] = QPDFObjectHandle::newStream(&document);
+    }
+    const auto parsed = [&](const std::string& text) {
+        return QPDFObjectHandle::parse(&document, with_references(text, objects));
+    };
+    for (const auto& [name, text] : given.named) {
+        document.replaceObject(objects[name].getObjGen(), parsed(text));
+    }
+    for (const auto& [name, stream] : given.streams) {
+        QPDFObjectHandle made = objects[name];
+        made.replaceDict(parsed(stream.first));
+        made.replaceStreamData(stream.second, QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
+    }
+    const rectangle media{0, 0, a5.width, a5.height};
+    QPDFObjectHandle page = document.makeIndirectObject(QPDFObjectHandle::newDictionary());
+    page.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
+    page.replaceKey("/MediaBox", QPDFObjectHandle::newFromRectangle(media));
+    page.replaceKey("/Resources", parsed("<< /Font << /Helv << /Type /Font /Subtype /Type1 /BaseFont /Helvetica "
+                                         "/Encoding /WinAnsiEncoding >> >> " +
+                                         given.resources + " >>"));
+    page.replaceKey("/Contents", QPDFObjectHandle::newStream(&document, with_references(given.content, objects)));
+    std::string annotations = "[";
+    for (const std::string& annotation : given.annotations) {
+        annotations += " " + annotation;
+    }
+    QPDFObjectHandle listed = QPDFObjectHandle::newArray();
+    for (QPDFObjectHandle& annotation : parsed(annotations + " ]").getArrayAsVector()) {
+        listed.appendItem(annotation.isIndirect() ? annotation : document.makeIndirectObject(annotation));
+        listed.getArrayItem(listed.getArrayNItems() - 1).replaceKey("/P", page);
+    }
+    page.replaceKey("/Annots", listed);
+    QPDFPageDocumentHelper(document).addPage(page, false);
+    QPDFObjectHandle catalog_entries = parsed("<< " + given.catalog + " >>");
+    for (const std::string& key : catalog_entries.getKeys()) {
+        document.getRoot().replaceKey(key, catalog_entries.getKey(key));
+    }
+    QPDFWriter writer(document, path.c_str());
+    writer.setDeterministicID(true);
+    writer.write();
+}
+
 std::string damaged_object(const std::string& document_bytes)
 {
     std::string damaged = document_bytes;

@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace bogenlauf::testing {
@@ -70,5 +71,20 @@ inline const std::vector<std::string> unprinted_annotation_words{"Kommentar", "V
 std::string damaged_object(const std::string& document_bytes);
 
 void make_document(const std::string& path, int page_count, const document_options& options = {});
+
+// A document of one A5 page for what a printout shows beyond the page's own
+// content: its objects are written in the syntax of PDF and made by the
+// PDF library, each string referring to the named ones as {name}.
+struct one_page_document {
+    std::string content;                     // the page's content stream; Helvetica is /Helv
+    std::string resources;                   // more entries of the page's resources
+    std::vector<std::string> annotations;    // the page's /Annots, in order
+    std::string catalog;                     // more entries of the document catalog
+    std::map<std::string, std::string> named{};  // objects made indirect
+    // Streams made indirect: their dictionary and their data.
+    std::map<std::string, std::pair<std::string, std::string>> streams{};
+};
+
+void make_one_page_document(const std::string& path, const one_page_document& document);
 
 } // namespace bogenlauf::testing
