@@ -118,6 +118,39 @@ page_content content_of(QPDFPageObjectHelper& page)
     return content;
 }
 
+// Pages that draw the same content streams with the same resources in the
+// same box, as those of a document that repeats pages do, share one form.
+class shared_forms {
+public:
+    std::size_t form_of(const std::vector<QPDFObjGen>& streams, bool undecodable, const rectangle& box,
+                        QPDFObjectHandle resources)
+    {
+        std::vector<form>& drawing_these = by_streams_[streams];
+        // Resources given in the page itself are written out with each
+        // page, so pages that shared them share only their text.
+        const std::string named = resources.isIndirect() ? resources.getObjGen().unparse(' ') : resources.unparse();
+        for (form& made : drawing_these) {
+            if (made.undecodable == undecodable && made.box.llx == box.llx && made.box.lly == box.lly &&
+                made.box.urx == box.urx && made.box.ury == box.ury && made.resources == named) {
+                return made.number;
+            }
+        }
+        drawing_these.push_back({undecodable, box, named, count_});
+        return count_++;
+    }
+
+private:
+    struct form {
+        bool undecodable;
+        rectangle box;
+        std::string resources; // a reference, or the dictionary's text
+        std::size_t number;
+    };
+
+    std::map<std::vector<QPDFObjGen>, std::vector<form>> by_streams_;
+    std::size_t count_ = 0;
+};
+
 // The title, author and subject, which print queues and viewers show.
 QPDFObjectHandle information_kept(QPDF& document)
 {
@@ -163,31 +196,28 @@ void document_reading::read_pages(QPDF& document, std::vector<QPDFPageObjectHelp
     std::vector<std::vector<std::string>> undrawn = draw_printed_annotations(document, pages, layers);
     const size_for_broken_pages fallback = size_of_first_sound_page(pages);
     std::map<QPDFObjGen, std::size_t> stream_at;
-    std::vector<int> drawn_by; // how many pages draw each stream
+    shared_forms forms;
     for (QPDFPageObjectHelper& page : pages) {
         page_content content = content_of(page);
         std::vector<std::size_t>& own = page_streams_.emplace_back();
+        std::vector<QPDFObjGen> drawn;
         for (QPDFObjectHandle& stream : content.readable) {
             const auto [at, first] = stream_at.try_emplace(stream.getObjGen(), streams_.size());
             if (first) {
                 streams_.push_back(stream);
-                drawn_by.push_back(0);
             }
-            ++drawn_by[at->second];
             own.push_back(at->second);
+            drawn.push_back(stream.getObjGen());
         }
         const bool as_stored = content.readable.size() == 1 && !content.undecodable;
         std::vector<std::string>& problems = box_problems_.emplace_back();
-        read_.pages.push_back({visible_part(page, fallback, problems), page.getAttribute("/Resources", false),
-                               std::move(content.readable), as_stored});
+        const visible_page visible = visible_part(page, fallback, problems);
+        QPDFObjectHandle resources = page.getAttribute("/Resources", false);
+        const std::size_t form = forms.form_of(drawn, content.undecodable, visible.box, resources);
+        read_.pages.push_back({visible, resources, std::move(content.readable), as_stored, form});
         const std::vector<std::string>& undrawn_here = undrawn[read_.pages.size() - 1];
         problems.insert(problems.end(), undrawn_here.begin(), undrawn_here.end());
         damaged_.push_back(content.undecodable);
-    }
-    // A stream that two pages share cannot carry the boxes of both.
-    for (std::size_t at = 0; at < read_.pages.size(); ++at) {
-        document_page& page = read_.pages[at];
-        page.content_as_stored = page.content_as_stored && drawn_by[page_streams_[at].front()] == 1;
     }
     whole_.assign(streams_.size(), true);
 }

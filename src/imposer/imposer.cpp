@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -75,6 +76,21 @@ private:
     std::vector<QPDFObjectHandle> streams_;
 };
 
+// A stream's data as the document stores it, still encoded, as the writer
+// asks for it.
+class data_as_stored final : public QPDFObjectHandle::StreamDataProvider {
+public:
+    explicit data_as_stored(QPDFObjectHandle stream) : stream_(std::move(stream)) {}
+
+    void provideStreamData(QPDFObjGen const& /*og*/, Pipeline* pipeline) override
+    {
+        stream_.pipeStreamData(pipeline, nullptr, 0, qpdf_dl_none, false);
+    }
+
+private:
+    QPDFObjectHandle stream_;
+};
+
 // Makes the stream's data the page's content streams joined.
 void join_content(QPDFObjectHandle stream, const document_page& page)
 {
@@ -94,16 +110,23 @@ public:
 
     [[nodiscard]] const document_page& page(std::size_t at) const { return pages_[at]; }
 
-    // The page as a form that shows its visible box. Its one content stream
-    // is copied as it is stored, not decoded and encoded again, so that text,
-    // fonts and images stay exact and imposing is as fast as copying;
-    // several are joined into one.
+    // The page as a form that shows its visible box, made once for all the
+    // pages that share it. Its one content stream is copied as it is
+    // stored, not decoded and encoded again, so that text, fonts and images
+    // stay exact and imposing is as fast as copying; several are joined
+    // into one.
     QPDFObjectHandle form_of(std::size_t at)
     {
         const document_page& page = pages_[at];
-        QPDFObjectHandle form;
+        if (page.form >= made_.size()) {
+            made_.resize(page.form + 1);
+        }
+        QPDFObjectHandle& form = made_[page.form];
+        if (form.isInitialized()) {
+            return form;
+        }
         if (page.content_as_stored) {
-            form = output_.copyForeignObject(page.content.front());
+            form = stored_copy(page.content.front());
             stored_.emplace_back(at, form);
         } else {
             form = QPDFObjectHandle::newStream(&output_);
@@ -121,6 +144,21 @@ public:
     std::vector<std::pair<std::size_t, QPDFObjectHandle>> take_stored_forms() { return std::move(stored_); }
 
 private:
+    // The stream as stored: its copy, or where that carries the box and
+    // resources of another form already, a stream of its own with the same
+    // data, filters and all.
+    QPDFObjectHandle stored_copy(QPDFObjectHandle stream)
+    {
+        if (copied_streams_.insert(stream.getObjGen()).second) {
+            return output_.copyForeignObject(stream);
+        }
+        QPDFObjectHandle dictionary = stream.getDict();
+        QPDFObjectHandle copy = QPDFObjectHandle::newStream(&output_);
+        copy.replaceStreamData(std::make_shared<data_as_stored>(stream), copied(output_, dictionary.getKey("/Filter")),
+                               copied(output_, dictionary.getKey("/DecodeParms")));
+        return copy;
+    }
+
     // Forms of one size share one box, as all share the names of their
     // type: the library spends about a kilobyte on an array of four
     // numbers. The writer writes them out where each form has them.
@@ -151,6 +189,8 @@ private:
 
     QPDF& output_;
     const std::vector<document_page>& pages_;
+    std::vector<QPDFObjectHandle> made_; // by the number of the form
+    std::set<QPDFObjGen> copied_streams_;
     std::vector<std::pair<std::size_t, QPDFObjectHandle>> stored_;
     QPDFObjectHandle xobject_type_ = QPDFObjectHandle::newName("/XObject");
     QPDFObjectHandle form_subtype_ = QPDFObjectHandle::newName("/Form");

@@ -45,7 +45,10 @@ struct document_page {
     visible_page visible;
     QPDFObjectHandle resources;
     std::vector<QPDFObjectHandle> content; // the streams that can be decoded, wholly or in part
-    bool content_as_stored = false;        // one stream of its own, decodable: copied without decoding unless damaged
+    bool content_as_stored = false;        // one stream, decodable: copied without decoding unless damaged
+    // Pages that draw the same content with the same resources in the same
+    // box share the form of this number.
+    std::size_t form = 0;
 };
 
 // Decodes a content stream into the pipeline, up to its damage if it has
@@ -85,8 +88,8 @@ struct placement_summary {
 struct placed_sides {
     placement_summary placement;
     std::shared_ptr<QPDF> made;
-    // The forms that copy their page's one content stream as stored, by the
-    // page's place among the document's.
+    // The forms that copy their pages' one content stream as stored, by the
+    // place of one of those pages among the document's.
     std::vector<std::pair<std::size_t, QPDFObjectHandle>> stored_forms;
 };
 

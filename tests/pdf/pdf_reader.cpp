@@ -144,10 +144,10 @@ std::vector<shown_page> read_pdf(const std::string& path)
     return pages;
 }
 
-grey_picture rendered_page(const std::string& path, int number, int dots_per_inch)
+grey_picture rendered_page(const std::string& path, int number, double dots_per_inch)
 {
     const std::string prefix = path + "-" + std::to_string(number);
-    poppler_run(BOGENLAUF_PDFTOPPM, {"-gray", "-r", std::to_string(dots_per_inch), "-f", std::to_string(number), "-l",
+    poppler_run(BOGENLAUF_PDFTOPPM, {"-gray", "-cropbox", "-r", std::to_string(dots_per_inch), "-f", std::to_string(number), "-l",
                                      std::to_string(number), "-singlefile", path, prefix});
     // A binary portable grey map: "P5", width, height, the largest level,
     // one white space, then a byte for each pixel.

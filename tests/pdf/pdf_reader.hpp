@@ -43,8 +43,8 @@ struct shown_page {
 // Throws std::runtime_error when poppler's tools fail or are not installed.
 std::vector<shown_page> read_pdf(const std::string& path);
 
-// A page as a viewer shows it, rendered by poppler's pdftoppm in levels of
-// grey, 0 black to 255 white, row by row from the top.
+// A page as a viewer shows it, its crop box rendered by poppler's pdftoppm
+// in levels of grey, 0 black to 255 white, row by row from the top.
 struct grey_picture {
     int width = 0;
     int height = 0;
@@ -55,7 +55,7 @@ struct grey_picture {
 
 // Page `number` of the PDF at `dots_per_inch`; the picture's file is made
 // beside the PDF.
-grey_picture rendered_page(const std::string& path, int number, int dots_per_inch);
+grey_picture rendered_page(const std::string& path, int number, double dots_per_inch);
 
 // What pdftotext says on reading the PDF of faults it finds in it, as a
 // damaged stream; empty for a sound file.

@@ -6,57 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pdf_reader.hpp"
 #include "pdf_test_support.hpp"
+#include "picture_comparison.hpp"
 
 namespace bogenlauf::testing {
 namespace {
-
-// A point is half a pixel: fine enough for thin lines, coarse enough that
-// the comparison does not see the rounding of two renderings.
-constexpr int dots_per_inch = 36;
-// A square of 3 pixels, 6 points, counts as different where its mean
-// levels of grey differ by more than this, as a missing line of a point
-// does; the pictures differ where more than a hundredth of the squares do.
-constexpr int block = 3;
-constexpr double tolerance = 32;
-constexpr double most_differing = 0.01;
-
-// The share of squares that differ between the picture of the page and
-// the picture of the half, from its left edge at `left` pixels.
-double differing_share(const grey_picture& page, const grey_picture& sheet, int left)
-{
-    int squares = 0;
-    int differing = 0;
-    for (int top = 0; top + block <= page.height && top + block <= sheet.height; top += block) {
-        for (int x = 0; x + block <= page.width && left + x + block <= sheet.width; x += block) {
-            int difference = 0;
-            for (int dy = 0; dy < block; ++dy) {
-                for (int dx = 0; dx < block; ++dx) {
-                    difference += page.at(x + dx, top + dy) - sheet.at(left + x + dx, top + dy);
-                }
-            }
-            ++squares;
-            differing += std::abs(difference) > tolerance * block * block ? 1 : 0;
-        }
-    }
-    return squares == 0 ? 1 : static_cast<double>(differing) / squares;
-}
-
-// The right half of an A4 sheet, where the booklet of one A5 page shows
-// it, centred and at its own size.
-int left_of_right_half(const grey_picture& sheet)
-{
-    const double sheet_width = 841.89;
-    const double left = sheet_width / 2 + (sheet_width / 2 - a5.width) / 2;
-    return static_cast<int>(left / sheet_width * sheet.width + 0.5);
-}
 
 const std::string helvetica = "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>";
 const std::string heading = "BT /Helv 14 Tf 40 540 Td (Seite mit Anmerkungen) Tj ET\n";
@@ -117,11 +78,11 @@ TEST_P(printout, the_half_shows_what_a_printout_of_the_page_shows)
     // The half must differ far less from the page than the page's own
     // content does, so that a part left out cannot pass as a difference of
     // rendering.
-    const grey_picture page = rendered_page(reference, 1, dots_per_inch);
-    const grey_picture sheet = rendered_page(folder.path("doc-heft.pdf"), 1, dots_per_inch);
-    const double beyond_content = differing_share(page, rendered_page(bare, 1, dots_per_inch), 0);
+    const grey_picture page = rendered_page(reference, 1, comparison_dots_per_inch);
+    const grey_picture sheet = rendered_page(folder.path("doc-heft.pdf"), 1, comparison_dots_per_inch);
+    const double beyond_content = differing_share(page, rendered_page(bare, 1, comparison_dots_per_inch));
     EXPECT_GT(beyond_content, 0) << "the case shows nothing beyond the page's content";
-    EXPECT_LE(differing_share(page, sheet, left_of_right_half(sheet)), std::min(most_differing, beyond_content / 4));
+    EXPECT_LE(half_against_page(sheet, false, reference, 1, a5), std::min(most_differing, beyond_content / 4));
 
     const std::vector<std::string> words = words_on(read_pdf(folder.path("doc-heft.pdf")).at(0));
     for (const std::string& printed : c.words_printed) {
@@ -130,6 +91,42 @@ TEST_P(printout, the_half_shows_what_a_printout_of_the_page_shows)
     for (const std::string& left_out : c.words_not_printed) {
         EXPECT_EQ(std::find(words.begin(), words.end(), left_out), words.end()) << left_out;
     }
+}
+
+// Pages that draw one content stream, as those of a document that repeats a
+// page do: those with the same boxes share one form, which holds the stream
+// once, and one with a crop box of its own shows the stream through it.
+TEST(pages_sharing_content, show_their_pages_and_hold_the_stream_once_for_each_box)
+{
+    scratch_folder folder;
+    const std::string document = folder.path("doc.pdf");
+    document_options options{{a5}, {}, {4}};
+    options.drawing_first_page = {2, 3, 4, 5, 6};
+    options.padding = 200000;
+    make_document(document, 6, options);
+    ASSERT_EQ(run_bogenlauf_pdf({document}).exit_status, 0);
+
+    const std::vector<std::vector<pages>> table = table_sides(8, {});
+    const std::vector<std::string> names = output_names(folder.path("doc-heft"), {});
+    const double cropped_width = a5.width - 130;
+    const double cropped_height = a5.height - 100;
+    for (std::size_t output = 0; output < names.size(); ++output) {
+        for (std::size_t side = 0; side < table[output].size(); ++side) {
+            const grey_picture sheet = rendered_page(names[output], static_cast<int>(side) + 1, comparison_dots_per_inch);
+            for (const auto& [left_half, shown] : {std::pair{true, table[output][side].left},
+                                                   std::pair{false, table[output][side].right}}) {
+                if (shown <= 6) {
+                    const page_size size = shown == 4 ? page_size{cropped_width, cropped_height} : a5;
+                    EXPECT_LE(half_against_page(sheet, left_half, document, shown, size), most_differing)
+                        << names[output] << " side " << side + 1 << ", page " << shown;
+                }
+            }
+        }
+    }
+    // Pages 1, 3 and 6 go into the first file, 2, 4 and 5 into the second.
+    const std::size_t document_size = read_file(document).size();
+    EXPECT_LT(read_file(names[0]).size(), document_size * 3 / 2);
+    EXPECT_LT(read_file(names[1]).size(), document_size * 5 / 2);
 }
 
 // A stream of a form that shows one line of text.

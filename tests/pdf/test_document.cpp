@@ -45,6 +45,21 @@ std::string page_content(int number, const rectangle& shown)
            centred_text(top_mark, mark_size, centre_x, shown.ury - 1.5 * mark_size);
 }
 
+std::string padding(std::size_t bytes, int number)
+{
+    std::string lines;
+    auto state = static_cast<unsigned int>(number);
+    while (lines.size() < bytes) {
+        lines += "% ";
+        for (int digit = 0; digit < 60; ++digit) {
+            state = state * 1103515245U + 12345U;
+            lines += static_cast<char>('0' + (state >> 16U) % 10);
+        }
+        lines += "\n";
+    }
+    return lines;
+}
+
 QPDFObjectHandle helvetica_resources(QPDF& document)
 {
     QPDFObjectHandle font = QPDFObjectHandle::newDictionary();
@@ -252,7 +267,8 @@ QPDFObjectHandle new_page(QPDF& document, int number, const document_options& op
         page.replaceKey("/Rotate", QPDFObjectHandle::newInteger(rotation->second));
     }
     page.replaceKey("/Resources", resources);
-    page.replaceKey("/Contents", contents_with(document, page_content(number, shown), options.content_faults, number));
+    page.replaceKey("/Contents", contents_with(document, page_content(number, shown) + padding(options.padding, number),
+                                               options.content_faults, number));
     if (options.annotated.count(number) != 0) {
         page.replaceKey("/Annots", annotations_of(document, number, page, shown, resources, fields));
     }
@@ -323,8 +339,15 @@ void make_document(const std::string& path, int page_count, const document_optio
     const QPDFObjectHandle resources = helvetica_resources(document);
     QPDFObjectHandle fields = QPDFObjectHandle::newArray();
     QPDFPageDocumentHelper pages(document);
+    QPDFObjectHandle first_contents;
     for (int number = 1; number <= page_count; ++number) {
-        pages.addPage(new_page(document, number, options, resources, fields), false);
+        QPDFObjectHandle page = new_page(document, number, options, resources, fields);
+        if (number == 1) {
+            first_contents = page.getKey("/Contents");
+        } else if (options.drawing_first_page.count(number) != 0) {
+            page.replaceKey("/Contents", first_contents);
+        }
+        pages.addPage(page, false);
     }
     if (fields.getArrayNItems() > 0) {
         add_form(document, fields, resources);

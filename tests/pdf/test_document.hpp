@@ -3,6 +3,7 @@
 // can tell each page, its size and which way up it stands.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <set>
 #include <string>
@@ -51,6 +52,12 @@ struct document_options {
     // An object that nothing of any page refers to; damaged_object() makes
     // it unreadable.
     bool unused_object = false;
+    // Pages that draw page 1's content stream, as the pages of a document
+    // that repeats a page do, each with its own boxes.
+    std::set<int> drawing_first_page{};
+    // Comment lines of pseudo-random digits after each page's words, about
+    // that many bytes, which compress to about half.
+    std::size_t padding = 0;
     // The pages hang from a chain of this many nodes of the page tree.
     int page_tree_levels = 1;
     // Written for fast viewing on the web: the first page's objects and a
