@@ -1,6 +1,7 @@
 #include "imposer/printed_annotations.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <string>
 
@@ -130,8 +131,11 @@ private:
     {
         QPDFObjectHandle states = normal_appearances(widget.getObjectHandle());
         if (need_appearances_) {
+            // A check box without appearances shows the state its value
+            // names; a radio button's value names one of several.
             QPDFObjectHandle value = field.getValue();
-            const bool shown = value.isName() && states.isDictionary() && states.hasKey(value.getName());
+            const bool shown = value.isName() && (states.isDictionary() ? states.hasKey(value.getName())
+                                                                        : field.isCheckbox());
             widget.getObjectHandle().replaceKey("/AS", shown ? value : QPDFObjectHandle::newName("/Off"));
         }
         const std::string state = widget.getAppearanceState();
@@ -171,19 +175,22 @@ void give_box_to_appearance(QPDFAnnotationObjectHelper& annotation)
 std::string kind_of(QPDFAnnotationObjectHelper& annotation)
 {
     QPDFObjectHandle subtype = annotation.getObjectHandle().getKey("/Subtype");
-    std::string kind = subtype.isName() ? subtype.getName().substr(1) : "ohne Art";
+    if (!subtype.isName()) {
+        return "ohne Art";
+    }
+    std::string kind = subtype.getName().substr(1);
     std::replace_if(
         kind.begin(), kind.end(), [](char character) { return !std::isalnum(static_cast<unsigned char>(character)); },
         '?');
-    return kind;
+    return "der Art " + kind;
 }
 
 std::vector<std::string> undrawn_told(const std::map<std::string, int>& undrawn)
 {
     std::vector<std::string> told;
     for (const auto& [kind, count] : undrawn) {
-        told.push_back(count == 1 ? "eine Anmerkung der Art " + kind + " hat kein Aussehen und wird nicht gedruckt"
-                                  : std::to_string(count) + " Anmerkungen der Art " + kind +
+        told.push_back(count == 1 ? "eine Anmerkung " + kind + " hat kein Aussehen und wird nicht gedruckt"
+                                  : std::to_string(count) + " Anmerkungen " + kind +
                                         " haben kein Aussehen und werden nicht gedruckt");
     }
     return told;

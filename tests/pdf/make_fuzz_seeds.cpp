@@ -44,6 +44,35 @@ void make_seeds(const std::string& folder)
                                {3, box_fault::crop_box_outside}};
     make_document(folder + "/broken_boxes.pdf", 3, broken_boxes);
 
+    document_options shared;
+    shared.drawing_first_page = {2, 3};
+    shared.cropped = {3};
+    make_document(folder + "/shared_content.pdf", 4, shared);
+
+    // Layers, markup and form fields that viewers draw without an
+    // appearance, a password field and a button in the form's font.
+    const std::string helvetica = "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>";
+    make_one_page_document(
+        folder + "/printout.pdf",
+        {"/OC /Aus BDC BT /Helv 20 Tf 40 480 Td (Aus) Tj ET EMC BT /Helv 20 Tf 40 420 Td (An) Tj ET\n",
+         "/Properties << /Aus {Aus} >>",
+         {"<< /Type /Annot /Subtype /Highlight /F 4 /C [1 1 0] /Rect [38 415 90 445] "
+          "/QuadPoints [38 445 90 445 38 415 90 415] >>",
+          "<< /Type /Annot /Subtype /Ink /F 4 /Rect [40 100 380 280] /C [0 0 1] /InkList [[50 110 120 270 200 120]] >>",
+          "<< /Type /Annot /Subtype /FreeText /F 4 /Rect [40 300 380 360] /DA (/Helv 0 Tf 1 0 0 rg) /Contents (Text) "
+          "/BS << /S /D /D [2 1] >> >>",
+          "<< /Type /Annot /Subtype /Line /F 4 /Rect [40 200 380 300] /L [50 210 370 290] /C [0] "
+          "/LE [/OpenArrow /ClosedArrow] >>",
+          "{Kennwort}", "{Knopf}"},
+         "/AcroForm << /Fields [{Kennwort} {Knopf}] /NeedAppearances true /DA (/Helv 0 Tf 0 g) /DR << /Font << /Helv " +
+             helvetica + " /ZaDb << /Type /Font /Subtype /Type1 /BaseFont /ZapfDingbats >> >> >> >> "
+                         "/OCProperties << /OCGs [{Aus}] /D << /OFF [{Aus}] >> >>",
+         {{"Aus", "<< /Type /OCG /Name (Aus) >>"},
+          {"Kennwort", "<< /Type /Annot /Subtype /Widget /FT /Tx /Ff 8192 /T (kennwort) /V (Geheim) /DA (/Helv 12 Tf 0 g) "
+                       "/Rect [40 500 300 530] /F 4 /MK << /BG [0.8] >> >>"},
+          {"Knopf", "<< /Type /Annot /Subtype /Widget /FT /Btn /T (knopf) /V /Ja /AS /Ja /F 4 /Rect [40 540 60 560] >>"}},
+         {}});
+
     // A cross-reference table that readers must rebuild from the objects.
     const std::string intact = folder + "/broken_xref.pdf";
     make_document(intact, 3);
