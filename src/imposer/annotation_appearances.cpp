@@ -51,7 +51,7 @@ std::vector<double> numbers_of(QPDFObjectHandle array)
     return numbers;
 }
 
-std::vector<point> points_of(QPDFObjectHandle array)
+std::vector<point> points_of(const QPDFObjectHandle& array)
 {
     const std::vector<double> numbers = numbers_of(array);
     std::vector<point> points;
@@ -94,7 +94,7 @@ std::string colour_operator(const std::vector<double>& components, bool stroking
     }
 }
 
-std::string colour_operator(QPDFObjectHandle colour, bool stroking)
+std::string colour_operator(const QPDFObjectHandle& colour, bool stroking)
 {
     return colour_operator(numbers_of(colour), stroking);
 }
@@ -138,7 +138,7 @@ std::string dashes(QPDFObjectHandle annotation)
 // What an appearance draws with: its content and the resources it needs.
 class drawing {
 public:
-    explicit drawing(QPDFObjectHandle annotation) : annotation_(std::move(annotation))
+    explicit drawing(const QPDFObjectHandle& annotation) : annotation_(annotation)
     {
         resources_ = QPDFObjectHandle::newDictionary();
         double opacity = 1;
@@ -153,7 +153,7 @@ public:
     // text black.
     void multiply() { graphics_state().replaceKey("/BM", QPDFObjectHandle::newName("/Multiply")); }
 
-    void add_font(const std::string& name, QPDFObjectHandle font)
+    void add_font(const std::string& name, const QPDFObjectHandle& font)
     {
         if (!resources_.hasKey("/Font")) {
             resources_.replaceKey("/Font", QPDFObjectHandle::newDictionary());
@@ -301,7 +301,7 @@ void draw_text_markup(drawing& drawn, QPDFObjectHandle annotation, const std::st
 }
 
 // A square or a circle within the rectangle, its border inside it.
-void draw_square_or_circle(drawing& drawn, QPDFObjectHandle annotation, const rectangle& box, bool circle)
+void draw_square_or_circle(drawing& drawn, const QPDFObjectHandle& annotation, const rectangle& box, bool circle)
 {
     std::string& content = drawn.content();
     const pens chosen = pens_of(annotation, content);
@@ -419,8 +419,8 @@ public:
         }
         const std::string name = object.getOperatorValue();
         if (name == "Tf" && operands_.size() >= 2 && operands_[operands_.size() - 2].isName()) {
-            read.font = operands_[operands_.size() - 2].getName();
-            operands_.back().getValueAsNumber(read.size);
+            read_.font = operands_[operands_.size() - 2].getName();
+            operands_.back().getValueAsNumber(read_.size);
         } else if (name == "g" || name == "rg" || name == "k") {
             std::vector<double> colour;
             for (QPDFObjectHandle& operand : operands_) {
@@ -429,16 +429,17 @@ public:
                     colour.push_back(value);
                 }
             }
-            read.colour = colour;
+            read_.colour = colour;
         }
         operands_.clear();
     }
 
     void handleEOF() override {}
 
-    text_appearance read;
+    [[nodiscard]] text_appearance read() const { return read_; }
 
 private:
+    text_appearance read_;
     std::vector<QPDFObjectHandle> operands_;
 };
 
@@ -449,10 +450,11 @@ text_appearance text_appearance_of(QPDF& document, const std::string& appearance
         QPDFObjectHandle::newStream(&document, appearance).parseAsContents(&reader);
     } catch (const std::exception&) { // NOLINT(bugprone-empty-catch): what was read before the damage counts
     }
-    if (!std::isfinite(reader.read.size) || reader.read.size < 0 || reader.read.size > 1000) {
-        reader.read.size = 0;
+    text_appearance read = reader.read();
+    if (!std::isfinite(read.size) || read.size < 0 || read.size > 1000) {
+        read.size = 0;
     }
-    return reader.read;
+    return read;
 }
 
 // The font for the text: the form's font of that name where it is a simple
@@ -503,7 +505,11 @@ std::vector<std::string> lines_within(const std::string& encoded, QPDFObjectHand
         while (start <= text.size()) {
             const std::size_t space = std::min(text.find(' ', start), text.size());
             const std::string word = text.substr(start, space - start);
-            const std::string longer = line.empty() ? word : line + " " + word;
+            std::string longer = line;
+            if (!longer.empty()) {
+                longer += ' ';
+            }
+            longer += word;
             if (!line.empty() && text_width(longer, font, size) > width) {
                 lines.push_back(line);
                 line = word;
@@ -532,7 +538,7 @@ std::vector<std::string> lines_within(const std::string& encoded, QPDFObjectHand
 
 // Free text: its box, bordered in the colour of its text, filled in /C
 // where it gives one, and its text from the top left, line under line.
-void draw_free_text(QPDF& document, drawing& drawn, QPDFObjectHandle annotation, QPDFObjectHandle default_resources,
+void draw_free_text(QPDF& document, drawing& drawn, QPDFObjectHandle annotation, const QPDFObjectHandle& default_resources,
                     const rectangle& box)
 {
     QPDFObjectHandle form = document.getRoot().getKey("/AcroForm");
@@ -619,7 +625,7 @@ QPDFObjectHandle standard_font(QPDFObjectHandle default_resources, const std::st
 }
 
 QPDFObjectHandle form_stream(QPDF& document, const std::string& content, double width, double height,
-                             QPDFObjectHandle resources)
+                             const QPDFObjectHandle& resources)
 {
     QPDFObjectHandle stream = QPDFObjectHandle::newStream(&document, content);
     QPDFObjectHandle dictionary = stream.getDict();
@@ -632,7 +638,7 @@ QPDFObjectHandle form_stream(QPDF& document, const std::string& content, double 
 
 } // namespace
 
-bool draw_markup_appearance(QPDF& document, QPDFObjectHandle annotation, QPDFObjectHandle default_resources)
+bool draw_markup_appearance(QPDF& document, QPDFObjectHandle annotation, const QPDFObjectHandle& default_resources)
 {
     QPDFObjectHandle subtype = annotation.getKey("/Subtype");
     const std::optional<rectangle> box = rectangle_of(annotation);
@@ -705,8 +711,8 @@ void draw_button_appearance(QPDF& document, QPDFObjectHandle widget, const std::
     widget.replaceKey("/AS", QPDFObjectHandle::newName(state));
 }
 
-QPDFObjectHandle field_appearance(QPDF& document, QPDFObjectHandle widget, const std::string& default_appearance,
-                                  QPDFObjectHandle default_resources)
+QPDFObjectHandle field_appearance(QPDF& document, const QPDFObjectHandle& widget, const std::string& default_appearance,
+                                  const QPDFObjectHandle& default_resources)
 {
     const rectangle box = rectangle_of(widget).value_or(rectangle{0, 0, 0, 0});
     const double width = box.urx - box.llx;

@@ -80,7 +80,7 @@ private:
 // asks for it.
 class data_as_stored final : public QPDFObjectHandle::StreamDataProvider {
 public:
-    explicit data_as_stored(QPDFObjectHandle stream) : stream_(std::move(stream)) {}
+    explicit data_as_stored(const QPDFObjectHandle& stream) : stream_(stream) {}
 
     void provideStreamData(QPDFObjGen const& /*og*/, Pipeline* pipeline) override
     {
@@ -321,7 +321,7 @@ signatures signatures_of(const std::vector<std::int32_t>& booklet_pages, const i
 // shows it; no other state is given for printing, which some viewers and
 // printer drivers would not apply. The booklet's copies of the layers say
 // nothing of their use, so that none applies a state of the document's.
-void keep_layers(QPDF& output, QPDFObjectHandle layers)
+void keep_layers(QPDF& output, const QPDFObjectHandle& layers)
 {
     if (!layers.isInitialized()) {
         return;

@@ -1,6 +1,8 @@
 #include "imposer/library_warnings.hpp"
 
+#include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <new>
 #include <string>
 
@@ -13,12 +15,8 @@ enum class damage : std::size_t { file_structure, objects, streams, page_tree, t
 
 bool mentions(const std::string& detail, std::initializer_list<std::string_view> words)
 {
-    for (const std::string_view word : words) {
-        if (detail.find(word) != std::string::npos) {
-            return true;
-        }
-    }
-    return false;
+    return std::any_of(words.begin(), words.end(),
+                       [&](std::string_view word) { return detail.find(word) != std::string::npos; });
 }
 
 // The library says what it found in English sentences of its own; their

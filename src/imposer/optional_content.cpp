@@ -1,7 +1,6 @@
 #include "imposer/optional_content.hpp"
 
 #include <algorithm>
-#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -101,7 +100,7 @@ bool print_layers::hide(QPDFObjectHandle object) const
     return content.isDictionary() && !shows(content, 0);
 }
 
-bool print_layers::layer_shown(QPDFObjectHandle layer) const
+bool print_layers::layer_shown(const QPDFObjectHandle& layer) const
 {
     const auto known = shown_.find(layer.getObjGen());
     // A layer the document does not list is no layer, and hides nothing.
@@ -110,6 +109,7 @@ bool print_layers::layer_shown(QPDFObjectHandle layer) const
 
 // A layer, or a combination of layers: by a visibility expression, or by
 // a policy on a list of layers, any or all of them shown or hidden.
+// NOLINTNEXTLINE(misc-no-recursion): expressions are followed at most deepest_expression deep.
 bool print_layers::shows(QPDFObjectHandle content, int depth) const
 {
     if (depth > deepest_expression) {
@@ -122,15 +122,17 @@ bool print_layers::shows(QPDFObjectHandle content, int depth) const
         }
         const std::string operation = expression.front().getName();
         std::vector<bool> operands;
-        std::transform(expression.begin() + 1, expression.end(), std::back_inserter(operands),
-                       [&](QPDFObjectHandle operand) { return shows(operand, depth + 1); });
+        for (std::size_t at = 1; at < expression.size(); ++at) {
+            operands.push_back(shows(expression[at], depth + 1));
+        }
+        const auto shown = [](bool state) { return state; };
         if (operation == "/Not") {
             return operands.size() != 1 || !operands.front();
         }
         if (operation == "/And") {
-            return std::all_of(operands.begin(), operands.end(), [](bool shown) { return shown; });
+            return std::all_of(operands.begin(), operands.end(), shown);
         }
-        return operation != "/Or" || std::any_of(operands.begin(), operands.end(), [](bool shown) { return shown; });
+        return operation != "/Or" || std::any_of(operands.begin(), operands.end(), shown);
     }
     if (!content.isDictionary()) {
         return true;
@@ -149,8 +151,10 @@ bool print_layers::shows(QPDFObjectHandle content, int depth) const
         return true;
     }
     std::vector<bool> states;
-    std::transform(layers.begin(), layers.end(), std::back_inserter(states),
-                   [&](QPDFObjectHandle layer) { return layer_shown(layer); });
+    states.reserve(layers.size());
+    for (const QPDFObjectHandle& layer : layers) {
+        states.push_back(layer_shown(layer));
+    }
     const auto shown = [](bool state) { return state; };
     QPDFObjectHandle policy = content.getKey("/P");
     if (policy.isNameAndEquals("/AllOn")) {

@@ -30,7 +30,7 @@ public:
 
 private:
     [[nodiscard]] bool shows(QPDFObjectHandle content, int depth) const;
-    [[nodiscard]] bool layer_shown(QPDFObjectHandle layer) const;
+    [[nodiscard]] bool layer_shown(const QPDFObjectHandle& layer) const;
 
     std::map<QPDFObjGen, bool> shown_; // for each layer, whether a printout shows it
     QPDFObjectHandle for_booklet_;

@@ -188,6 +188,7 @@ std::string kind_of(QPDFAnnotationObjectHelper& annotation)
 std::vector<std::string> undrawn_told(const std::map<std::string, int>& undrawn)
 {
     std::vector<std::string> told;
+    told.reserve(undrawn.size());
     for (const auto& [kind, count] : undrawn) {
         told.push_back(count == 1 ? "eine Anmerkung " + kind + " hat kein Aussehen und wird nicht gedruckt"
                                   : std::to_string(count) + " Anmerkungen " + kind +

@@ -56,13 +56,13 @@ void make_seeds(const std::string& folder)
         folder + "/printout.pdf",
         {"/OC /Aus BDC BT /Helv 20 Tf 40 480 Td (Aus) Tj ET EMC BT /Helv 20 Tf 40 420 Td (An) Tj ET\n",
          "/Properties << /Aus {Aus} >>",
-         {"<< /Type /Annot /Subtype /Highlight /F 4 /C [1 1 0] /Rect [38 415 90 445] "
-          "/QuadPoints [38 445 90 445 38 415 90 415] >>",
+         {std::string("<< /Type /Annot /Subtype /Highlight /F 4 /C [1 1 0] /Rect [38 415 90 445] ") +
+              "/QuadPoints [38 445 90 445 38 415 90 415] >>",
           "<< /Type /Annot /Subtype /Ink /F 4 /Rect [40 100 380 280] /C [0 0 1] /InkList [[50 110 120 270 200 120]] >>",
-          "<< /Type /Annot /Subtype /FreeText /F 4 /Rect [40 300 380 360] /DA (/Helv 0 Tf 1 0 0 rg) /Contents (Text) "
-          "/BS << /S /D /D [2 1] >> >>",
-          "<< /Type /Annot /Subtype /Line /F 4 /Rect [40 200 380 300] /L [50 210 370 290] /C [0] "
-          "/LE [/OpenArrow /ClosedArrow] >>",
+          std::string("<< /Type /Annot /Subtype /FreeText /F 4 /Rect [40 300 380 360] /DA (/Helv 0 Tf 1 0 0 rg) ") +
+              "/Contents (Text) /BS << /S /D /D [2 1] >> >>",
+          std::string("<< /Type /Annot /Subtype /Line /F 4 /Rect [40 200 380 300] /L [50 210 370 290] /C [0] ") +
+              "/LE [/OpenArrow /ClosedArrow] >>",
           "{Kennwort}", "{Knopf}"},
          "/AcroForm << /Fields [{Kennwort} {Knopf}] /NeedAppearances true /DA (/Helv 0 Tf 0 g) /DR << /Font << /Helv " +
              helvetica + " /ZaDb << /Type /Font /Subtype /Type1 /BaseFont /ZapfDingbats >> >> >> >> "

@@ -384,24 +384,24 @@ std::string with_references(std::string text, const std::map<std::string, QPDFOb
 
 } // namespace
 
-void make_one_page_document(const std::string& path, const one_page_document& given)
+void make_one_page_document(const std::string& path, const one_page_document& document_made)
 {
     QPDF document;
     document.emptyPDF();
     std::map<std::string, QPDFObjectHandle> objects;
-    for (const auto& entry : given.named) {
+    for (const auto& entry : document_made.named) {
         objects[entry.first] = document.makeIndirectObject(QPDFObjectHandle::newNull());
     }
-    for (const auto& entry : given.streams) {
+    for (const auto& entry : document_made.streams) {
         objects[entry.first] = QPDFObjectHandle::newStream(&document);
     }
     const auto parsed = [&](const std::string& text) {
         return QPDFObjectHandle::parse(&document, with_references(text, objects));
     };
-    for (const auto& [name, text] : given.named) {
+    for (const auto& [name, text] : document_made.named) {
         document.replaceObject(objects[name].getObjGen(), parsed(text));
     }
-    for (const auto& [name, stream] : given.streams) {
+    for (const auto& [name, stream] : document_made.streams) {
         QPDFObjectHandle made = objects[name];
         made.replaceDict(parsed(stream.first));
         made.replaceStreamData(stream.second, QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
@@ -412,10 +412,10 @@ void make_one_page_document(const std::string& path, const one_page_document& gi
     page.replaceKey("/MediaBox", QPDFObjectHandle::newFromRectangle(media));
     page.replaceKey("/Resources", parsed("<< /Font << /Helv << /Type /Font /Subtype /Type1 /BaseFont /Helvetica "
                                          "/Encoding /WinAnsiEncoding >> >> " +
-                                         given.resources + " >>"));
-    page.replaceKey("/Contents", QPDFObjectHandle::newStream(&document, with_references(given.content, objects)));
+                                         document_made.resources + " >>"));
+    page.replaceKey("/Contents", QPDFObjectHandle::newStream(&document, with_references(document_made.content, objects)));
     std::string annotations = "[";
-    for (const std::string& annotation : given.annotations) {
+    for (const std::string& annotation : document_made.annotations) {
         annotations += " " + annotation;
     }
     QPDFObjectHandle listed = QPDFObjectHandle::newArray();
@@ -425,7 +425,7 @@ void make_one_page_document(const std::string& path, const one_page_document& gi
     }
     page.replaceKey("/Annots", listed);
     QPDFPageDocumentHelper(document).addPage(page, false);
-    QPDFObjectHandle catalog_entries = parsed("<< " + given.catalog + " >>");
+    QPDFObjectHandle catalog_entries = parsed("<< " + document_made.catalog + " >>");
     for (const std::string& key : catalog_entries.getKeys()) {
         document.getRoot().replaceKey(key, catalog_entries.getKey(key));
     }
