@@ -7,7 +7,14 @@
 //     document's title, written with object streams;
 //   bench_document spaces OUT.pdf MEGABYTES
 //     one page whose two content streams hold that many megabytes of
-//     spaces each, a line of text before the first and after the second.
+//     spaces each, a line of text before the first and after the second;
+//   bench_document shared OUT.pdf MEGABYTES PAGES
+//     pages that all draw one content stream of that many megabytes of
+//     spaces between two lines of text, as a document that repeats a page
+//     does;
+//   bench_document appearance OUT.pdf MEGABYTES
+//     one page with a filled-in form field whose appearance holds that
+//     many megabytes of spaces, in a form that asks for new appearances.
 #include <qpdf/Pipeline.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
@@ -249,6 +256,56 @@ void make_spaces(const char* path, std::uint64_t megabytes)
     write(document, path, false);
 }
 
+handle a4_page(QPDF& document, const handle& contents, const handle& resources)
+{
+    return document.makeIndirectObject(dictionary({{"/Type", name("/Page")},
+                                                   {"/MediaBox", handle::newFromRectangle({0, 0, 595.276, 841.89})},
+                                                   {"/Resources", resources},
+                                                   {"/Contents", contents}}));
+}
+
+void make_shared(const char* path, std::uint64_t megabytes, int pages)
+{
+    QPDF document;
+    document.emptyPDF();
+    const handle contents = stream_of_spaces(document, "BT /Helv 24 Tf 72 700 Td (Am Anfang) Tj ET\n",
+                                             megabytes * 1000000U, "\nBT /Helv 24 Tf 72 600 Td (Am Ende) Tj ET\n");
+    const handle resources = document.makeIndirectObject(helvetica_resources(document));
+    for (int page = 0; page < pages; ++page) {
+        QPDFPageDocumentHelper(document).addPage(a4_page(document, contents, resources), false);
+    }
+    write(document, path, false);
+}
+
+void make_appearance(const char* path, std::uint64_t megabytes)
+{
+    QPDF document;
+    document.emptyPDF();
+    handle page = a4_page(document, handle::newStream(&document, "BT /Helv 24 Tf 72 700 Td (Formular) Tj ET\n"),
+                                helvetica_resources(document));
+    handle appearance = stream_of_spaces(document, "/Tx BMC BT /Helv 12 Tf 2 5 Td (Alt) Tj ET\n",
+                                         megabytes * 1000000U, "\nEMC\n");
+    appearance.getDict().replaceKey("/Type", name("/XObject"));
+    appearance.getDict().replaceKey("/Subtype", name("/Form"));
+    appearance.getDict().replaceKey("/BBox", handle::newFromRectangle({0, 0, 300, 20}));
+    const handle field = document.makeIndirectObject(dictionary({{"/Type", name("/Annot")},
+                                                                 {"/Subtype", name("/Widget")},
+                                                                 {"/FT", name("/Tx")},
+                                                                 {"/T", handle::newString("name")},
+                                                                 {"/V", handle::newString("Ausgefuellt")},
+                                                                 {"/DA", handle::newString("/Helv 12 Tf 0 g")},
+                                                                 {"/F", handle::newInteger(4)},
+                                                                 {"/Rect", handle::newFromRectangle({72, 600, 372, 620})},
+                                                                 {"/P", page},
+                                                                 {"/AP", dictionary({{"/N", appearance}})}}));
+    page.replaceKey("/Annots", handle::newArray({field}));
+    QPDFPageDocumentHelper(document).addPage(page, false);
+    document.getRoot().replaceKey("/AcroForm", dictionary({{"/Fields", handle::newArray({field})},
+                                                           {"/NeedAppearances", handle::newBool(true)},
+                                                           {"/DR", helvetica_resources(document)}}));
+    write(document, path, false);
+}
+
 } // namespace
 
 int main(int argument_count, char** arguments)
@@ -259,8 +316,14 @@ int main(int argument_count, char** arguments)
             make_manual(arguments[2], arguments[3]);
         } else if (words.size() == 3 && words[0] == "spaces") {
             make_spaces(arguments[2], std::stoull(words[2]));
+        } else if (words.size() == 4 && words[0] == "shared") {
+            make_shared(arguments[2], std::stoull(words[2]), std::stoi(words[3]));
+        } else if (words.size() == 3 && words[0] == "appearance") {
+            make_appearance(arguments[2], std::stoull(words[2]));
         } else {
-            std::fputs("usage: bench_document manual PAGES.pdf OUT.pdf | spaces OUT.pdf MEGABYTES\n", stderr);
+            std::fputs("usage: bench_document manual PAGES.pdf OUT.pdf | spaces OUT.pdf MEGABYTES | shared OUT.pdf "
+                       "MEGABYTES PAGES | appearance OUT.pdf MEGABYTES\n",
+                       stderr);
             return 1;
         }
     } catch (const std::exception& failed) {
