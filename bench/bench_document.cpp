@@ -288,16 +288,18 @@ void make_appearance(const char* path, std::uint64_t megabytes)
     appearance.getDict().replaceKey("/Type", name("/XObject"));
     appearance.getDict().replaceKey("/Subtype", name("/Form"));
     appearance.getDict().replaceKey("/BBox", handle::newFromRectangle({0, 0, 300, 20}));
-    const handle field = document.makeIndirectObject(dictionary({{"/Type", name("/Annot")},
-                                                                 {"/Subtype", name("/Widget")},
-                                                                 {"/FT", name("/Tx")},
-                                                                 {"/T", handle::newString("name")},
-                                                                 {"/V", handle::newString("Ausgefuellt")},
-                                                                 {"/DA", handle::newString("/Helv 12 Tf 0 g")},
-                                                                 {"/F", handle::newInteger(4)},
-                                                                 {"/Rect", handle::newFromRectangle({72, 600, 372, 620})},
-                                                                 {"/P", page},
-                                                                 {"/AP", dictionary({{"/N", appearance}})}}));
+    const handle field = document.makeIndirectObject(dictionary({
+        {"/Type", name("/Annot")},
+        {"/Subtype", name("/Widget")},
+        {"/FT", name("/Tx")},
+        {"/T", handle::newString("name")},
+        {"/V", handle::newString("Ausgefuellt")},
+        {"/DA", handle::newString("/Helv 12 Tf 0 g")},
+        {"/F", handle::newInteger(4)},
+        {"/Rect", handle::newFromRectangle({72, 600, 372, 620})},
+        {"/P", page},
+        {"/AP", dictionary({{"/N", appearance}})},
+    }));
     page.replaceKey("/Annots", handle::newArray({field}));
     QPDFPageDocumentHelper(document).addPage(page, false);
     document.getRoot().replaceKey("/AcroForm", dictionary({{"/Fields", handle::newArray({field})},

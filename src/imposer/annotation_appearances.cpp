@@ -323,7 +323,9 @@ void draw_square_or_circle(drawing& drawn, const QPDFObjectHandle& annotation, c
             {{centre.x + rx, centre.y + kappa * ry}, {centre.x + kappa * rx, centre.y + ry}, {centre.x, centre.y + ry}},
             {{centre.x - kappa * rx, centre.y + ry}, {centre.x - rx, centre.y + kappa * ry}, {centre.x - rx, centre.y}},
             {{centre.x - rx, centre.y - kappa * ry}, {centre.x - kappa * rx, centre.y - ry}, {centre.x, centre.y - ry}},
-            {{centre.x + kappa * rx, centre.y - ry}, {centre.x + rx, centre.y - kappa * ry}, {centre.x + rx, centre.y}}};
+            {{centre.x + kappa * rx, centre.y - ry},
+             {centre.x + rx, centre.y - kappa * ry},
+             {centre.x + rx, centre.y}}};
         for (const std::vector<point>& quarter : quarters) {
             content += operands_of(quarter[0]) + " " + operands_of(quarter[1]) + " " + operands_of(quarter[2]) + " c\n";
         }
@@ -457,24 +459,35 @@ text_appearance text_appearance_of(QPDF& document, const std::string& appearance
     return read;
 }
 
-// The font for the text: the form's font of that name where it is a simple
-// font in the encoding of Windows, else Helvetica in that encoding.
-QPDFObjectHandle font_for_text(QPDFObjectHandle default_resources, const std::string& name)
+// The form's font of that name, or null.
+QPDFObjectHandle font_named(const QPDFObjectHandle& default_resources, const std::string& name)
 {
-    if (default_resources.isDictionary()) {
-        QPDFObjectHandle fonts = default_resources.getKey("/Font");
-        QPDFObjectHandle font = fonts.isDictionary() ? fonts.getKey(name) : QPDFObjectHandle::newNull();
-        if (font.isDictionary() && font.getKey("/Encoding").isNameAndEquals("/WinAnsiEncoding") &&
-            (font.getKey("/Subtype").isNameAndEquals("/Type1") || font.getKey("/Subtype").isNameAndEquals("/TrueType"))) {
-            return font;
-        }
-    }
+    QPDFObjectHandle resources = default_resources;
+    QPDFObjectHandle fonts = resources.isDictionary() ? resources.getKey("/Font") : QPDFObjectHandle::newNull();
+    return fonts.isDictionary() ? fonts.getKey(name) : QPDFObjectHandle::newNull();
+}
+
+QPDFObjectHandle helvetica_in_windows_encoding()
+{
     QPDFObjectHandle helvetica = QPDFObjectHandle::newDictionary();
     helvetica.replaceKey("/Type", QPDFObjectHandle::newName("/Font"));
     helvetica.replaceKey("/Subtype", QPDFObjectHandle::newName("/Type1"));
     helvetica.replaceKey("/BaseFont", QPDFObjectHandle::newName("/Helvetica"));
     helvetica.replaceKey("/Encoding", QPDFObjectHandle::newName("/WinAnsiEncoding"));
     return helvetica;
+}
+
+// The font for the text: the form's font of that name where it is a simple
+// font in the encoding of Windows, else Helvetica in that encoding.
+QPDFObjectHandle font_for_text(const QPDFObjectHandle& default_resources, const std::string& name)
+{
+    QPDFObjectHandle font = font_named(default_resources, name);
+    QPDFObjectHandle subtype = font.isDictionary() ? font.getKey("/Subtype") : QPDFObjectHandle::newNull();
+    if (font.isDictionary() && font.getKey("/Encoding").isNameAndEquals("/WinAnsiEncoding") &&
+        (subtype.isNameAndEquals("/Type1") || subtype.isNameAndEquals("/TrueType"))) {
+        return font;
+    }
+    return helvetica_in_windows_encoding();
 }
 
 // The width of the text in the font, by its widths where it gives them,
@@ -538,8 +551,8 @@ std::vector<std::string> lines_within(const std::string& encoded, QPDFObjectHand
 
 // Free text: its box, bordered in the colour of its text, filled in /C
 // where it gives one, and its text from the top left, line under line.
-void draw_free_text(QPDF& document, drawing& drawn, QPDFObjectHandle annotation, const QPDFObjectHandle& default_resources,
-                    const rectangle& box)
+void draw_free_text(QPDF& document, drawing& drawn, QPDFObjectHandle annotation,
+                    const QPDFObjectHandle& default_resources, const rectangle& box)
 {
     QPDFObjectHandle form = document.getRoot().getKey("/AcroForm");
     QPDFObjectHandle given = annotation.getKey("/DA");
@@ -554,7 +567,8 @@ void draw_free_text(QPDF& document, drawing& drawn, QPDFObjectHandle annotation,
     const std::string fill = colour_operator(annotation.getKey("/C"), false);
     std::string& content = drawn.content();
     if (border > 0 || !fill.empty()) {
-        content += colour_operator(style.colour, true) + "\n" + fill + "\n" + number(border) + " w\n" + dashes(annotation);
+        content += colour_operator(style.colour, true) + "\n" + fill + "\n" + number(border) + " w\n";
+        content += dashes(annotation);
         content += number(border / 2) + " " + number(border / 2) + " " + number(width - border) + " " +
                    number(height - border) + " re\n" + painted(!fill.empty(), border > 0);
     }
@@ -608,20 +622,27 @@ std::string field_frame(QPDFObjectHandle widget, double width, double height)
     return frame;
 }
 
-// A font of the form that the reader brings, for Latin letters, without
-// an encoding of its own: its standard encoding lacks the accented
-// letters, which the library writes only in the encoding of Windows.
-QPDFObjectHandle standard_font(QPDFObjectHandle default_resources, const std::string& name)
+// The font a form field's value is written in: the form's font of that
+// name, but where it is one that the reader brings, for Latin letters,
+// without an encoding of its own, a copy in the encoding of Windows: its
+// standard encoding lacks the accented letters, which the library writes
+// only in that encoding. Where the form has no font of that name, viewers
+// take Helvetica.
+QPDFObjectHandle font_of_value(const QPDFObjectHandle& default_resources, const std::string& name)
 {
-    QPDFObjectHandle fonts = default_resources.isDictionary() ? default_resources.getKey("/Font") : QPDFObjectHandle();
-    QPDFObjectHandle font = fonts.isInitialized() && fonts.isDictionary() ? fonts.getKey(name) : QPDFObjectHandle();
-    if (!font.isInitialized() || !font.isDictionary() || !font.getKey("/Subtype").isNameAndEquals("/Type1") ||
-        font.hasKey("/Encoding") || font.hasKey("/FontDescriptor")) {
-        return QPDFObjectHandle::newNull();
+    QPDFObjectHandle font = font_named(default_resources, name);
+    if (!font.isDictionary()) {
+        return helvetica_in_windows_encoding();
     }
     QPDFObjectHandle base = font.getKey("/BaseFont");
     const bool symbolic = base.isNameAndEquals("/Symbol") || base.isNameAndEquals("/ZapfDingbats");
-    return base.isName() && !symbolic ? font : QPDFObjectHandle::newNull();
+    if (!font.getKey("/Subtype").isNameAndEquals("/Type1") || font.hasKey("/Encoding") ||
+        font.hasKey("/FontDescriptor") || !base.isName() || symbolic) {
+        return font;
+    }
+    QPDFObjectHandle in_encoding = font.shallowCopy();
+    in_encoding.replaceKey("/Encoding", QPDFObjectHandle::newName("/WinAnsiEncoding"));
+    return in_encoding;
 }
 
 QPDFObjectHandle form_stream(QPDF& document, const std::string& content, double width, double height,
@@ -717,15 +738,11 @@ QPDFObjectHandle field_appearance(QPDF& document, const QPDFObjectHandle& widget
     const rectangle box = rectangle_of(widget).value_or(rectangle{0, 0, 0, 0});
     const double width = box.urx - box.llx;
     const double height = box.ury - box.lly;
-    QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
     const std::string font_name = text_appearance_of(document, default_appearance).font;
-    if (QPDFObjectHandle font = standard_font(default_resources, font_name); font.isDictionary()) {
-        QPDFObjectHandle in_encoding = font.shallowCopy();
-        in_encoding.replaceKey("/Encoding", QPDFObjectHandle::newName("/WinAnsiEncoding"));
-        QPDFObjectHandle fonts = QPDFObjectHandle::newDictionary();
-        fonts.replaceKey(font_name, in_encoding);
-        resources.replaceKey("/Font", fonts);
-    }
+    QPDFObjectHandle fonts = QPDFObjectHandle::newDictionary();
+    fonts.replaceKey(font_name, font_of_value(default_resources, font_name));
+    QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
+    resources.replaceKey("/Font", fonts);
     return form_stream(document, field_frame(widget, width, height) + "/Tx BMC\nEMC\n", width, height, resources);
 }
 

@@ -121,8 +121,9 @@ auto read_or_fail_as_damaged(std::string_view name, Reading reading)
     }
 }
 
-// Walks the page tree without recursion, as the PDF library would walk it,
-// from the top even where the catalog points inside it, each node once.
+// Refuses a page tree too deep for the PDF library before it lists the
+// pages: walked without recursion, as the library walks it, from the top
+// even where the catalog points inside it, each node once.
 void check_page_tree_depth(QPDF& document, std::string_view name)
 {
     QPDFObjectHandle top = document.getRoot().getKey("/Pages");
@@ -143,12 +144,13 @@ void check_page_tree_depth(QPDF& document, std::string_view name)
             continue;
         }
         for (QPDFObjectHandle& kid : kids.getArrayAsVector()) {
-            if (!kid.isDictionary() || !kid.hasKey("/Kids") || (kid.isIndirect() && !seen.insert(kid.getObjGen()).second)) {
+            const bool node_of_tree = kid.isDictionary() && kid.hasKey("/Kids");
+            if (!node_of_tree || (kid.isIndirect() && !seen.insert(kid.getObjGen()).second)) {
                 continue;
             }
             if (depth == deepest_page_tree) {
-                fail_on_document(name, "ist nicht lesbar: ihr Seitenbaum ist über " + std::to_string(deepest_page_tree) +
-                                           " Ebenen tief verschachtelt");
+                fail_on_document(name, "ist nicht lesbar: ihr Seitenbaum ist über " +
+                                           std::to_string(deepest_page_tree) + " Ebenen tief verschachtelt");
             }
             open.emplace_back(kid, depth + 1);
         }

@@ -144,9 +144,10 @@ bool print_layers::shows(QPDFObjectHandle content, int depth) const
         return shows(expression, depth + 1);
     }
     QPDFObjectHandle listed = content.getKey("/OCGs");
-    std::vector<QPDFObjectHandle> layers = listed.isDictionary() ? std::vector<QPDFObjectHandle>{listed} : items_of(listed);
-    layers.erase(std::remove_if(layers.begin(), layers.end(), [](QPDFObjectHandle& layer) { return !layer.isDictionary(); }),
-                 layers.end());
+    std::vector<QPDFObjectHandle> layers =
+        listed.isDictionary() ? std::vector<QPDFObjectHandle>{listed} : items_of(listed);
+    const auto no_layer = [](QPDFObjectHandle& layer) { return !layer.isDictionary(); };
+    layers.erase(std::remove_if(layers.begin(), layers.end(), no_layer), layers.end());
     if (layers.empty()) {
         return true;
     }

@@ -68,9 +68,10 @@ void make_seeds(const std::string& folder)
              helvetica + " /ZaDb << /Type /Font /Subtype /Type1 /BaseFont /ZapfDingbats >> >> >> >> "
                          "/OCProperties << /OCGs [{Aus}] /D << /OFF [{Aus}] >> >>",
          {{"Aus", "<< /Type /OCG /Name (Aus) >>"},
-          {"Kennwort", "<< /Type /Annot /Subtype /Widget /FT /Tx /Ff 8192 /T (kennwort) /V (Geheim) /DA (/Helv 12 Tf 0 g) "
-                       "/Rect [40 500 300 530] /F 4 /MK << /BG [0.8] >> >>"},
-          {"Knopf", "<< /Type /Annot /Subtype /Widget /FT /Btn /T (knopf) /V /Ja /AS /Ja /F 4 /Rect [40 540 60 560] >>"}},
+          {"Kennwort", "<< /Type /Annot /Subtype /Widget /FT /Tx /Ff 8192 /T (kennwort) /V (Geheim) "
+                       "/DA (/Helv 12 Tf 0 g) /Rect [40 500 300 530] /F 4 /MK << /BG [0.8] >> >>"},
+          {"Knopf", "<< /Type /Annot /Subtype /Widget /FT /Btn /T (knopf) /V /Ja /AS /Ja /F 4 "
+                    "/Rect [40 540 60 560] >>"}},
          {}});
 
     // A cross-reference table that readers must rebuild from the objects.

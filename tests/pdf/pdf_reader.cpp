@@ -147,8 +147,9 @@ std::vector<shown_page> read_pdf(const std::string& path)
 grey_picture rendered_page(const std::string& path, int number, double dots_per_inch)
 {
     const std::string prefix = path + "-" + std::to_string(number);
-    poppler_run(BOGENLAUF_PDFTOPPM, {"-gray", "-cropbox", "-r", std::to_string(dots_per_inch), "-f", std::to_string(number), "-l",
-                                     std::to_string(number), "-singlefile", path, prefix});
+    const std::string page = std::to_string(number);
+    poppler_run(BOGENLAUF_PDFTOPPM, {"-gray", "-cropbox", "-r", std::to_string(dots_per_inch), "-f", page, "-l", page,
+                                     "-singlefile", path, prefix});
     // A binary portable grey map: "P5", width, height, the largest level,
     // one white space, then a byte for each pixel.
     std::istringstream file(read_file(prefix + ".pgm"));

@@ -73,7 +73,8 @@ TEST_P(printout, the_half_shows_what_a_printout_of_the_page_shows)
 
     const program_result run = run_bogenlauf_pdf({"-d", document});
     ASSERT_EQ(run.exit_status, 0) << run.err;
-    EXPECT_EQ(run.err, c.warning.empty() ? "" : "bogenlauf-pdf: " + document + ": Warnung: Seite 1: " + c.warning + "\n");
+    const std::string warning = "bogenlauf-pdf: " + document + ": Warnung: Seite 1: " + c.warning + "\n";
+    EXPECT_EQ(run.err, c.warning.empty() ? "" : warning);
 
     // The half must differ far less from the page than the page's own
     // content does, so that a part left out cannot pass as a difference of
@@ -112,7 +113,8 @@ TEST(pages_sharing_content, show_their_pages_and_hold_the_stream_once_for_each_b
     const double cropped_height = a5.height - 100;
     for (std::size_t output = 0; output < names.size(); ++output) {
         for (std::size_t side = 0; side < table[output].size(); ++side) {
-            const grey_picture sheet = rendered_page(names[output], static_cast<int>(side) + 1, comparison_dots_per_inch);
+            const grey_picture sheet =
+                rendered_page(names[output], static_cast<int>(side) + 1, comparison_dots_per_inch);
             for (const auto& [left_half, shown] : {std::pair{true, table[output][side].left},
                                                    std::pair{false, table[output][side].right}}) {
                 if (shown <= 6) {
@@ -209,9 +211,11 @@ INSTANTIATE_TEST_SUITE_P(appearances, printout, ::testing::Values(
                   one_page_document{heading + "0 g 44 404 32 32 re f\n", "", {}, "", {}, {}}, {}, {}, ""},
     printout_case{"a kind that cannot be drawn without an appearance",
                   {heading, "", {"<< /Type /Annot /Subtype /Caret /F 4 /Rect [40 400 60 420] /C [1 0 0] >>",
-                                 "<< /Type /Annot /Subtype /Stamp /F 4 /Rect [40 300 240 330] /AP << /N {Stempel} >> >>"},
+                                 "<< /Type /Annot /Subtype /Stamp /F 4 /Rect [40 300 240 330] "
+                                 "/AP << /N {Stempel} >> >>"},
                    "", {}, {{"Stempel", text_form("Stempel", 200, 30)}}},
-                  std::nullopt, {"Stempel"}, {}, "eine Anmerkung der Art Caret hat kein Aussehen und wird nicht gedruckt"}));
+                  std::nullopt, {"Stempel"}, {},
+                  "eine Anmerkung der Art Caret hat kein Aussehen und wird nicht gedruckt"}));
 
 const std::string zapf_dingbats = "/ZaDb << /Type /Font /Subtype /Type1 /BaseFont /ZapfDingbats >>";
 
@@ -255,7 +259,8 @@ INSTANTIATE_TEST_SUITE_P(form_fields, printout, ::testing::Values(
     // Poppler leaves out what the font's standard encoding lacks; a viewer
     // prints the letters, as poppler does in the encoding of Windows.
     printout_case{"a value with letters beyond ASCII in a font without an encoding",
-                  value_beyond_ascii(""), value_beyond_ascii("/Encoding /WinAnsiEncoding"), {"Grüße", "Köln"}, {}, ""},
+                  value_beyond_ascii(""), value_beyond_ascii("/Encoding /WinAnsiEncoding"), {"Grüße", "Köln"}, {},
+                  ""},
     printout_case{"a filled text field without an appearance in a document without a form",
                   {heading, "", {"<< /Type /Annot /Subtype /Widget /FT /Tx /T (name) /V (Ausgefuellt) "
                                  "/DA (/Helv 18 Tf 0 g) /Rect [40 400 300 440] /F 4 >>"},

@@ -413,7 +413,8 @@ void make_one_page_document(const std::string& path, const one_page_document& do
     page.replaceKey("/Resources", parsed("<< /Font << /Helv << /Type /Font /Subtype /Type1 /BaseFont /Helvetica "
                                          "/Encoding /WinAnsiEncoding >> >> " +
                                          document_made.resources + " >>"));
-    page.replaceKey("/Contents", QPDFObjectHandle::newStream(&document, with_references(document_made.content, objects)));
+    page.replaceKey("/Contents",
+                    QPDFObjectHandle::newStream(&document, with_references(document_made.content, objects)));
     std::string annotations = "[";
     for (const std::string& annotation : document_made.annotations) {
         annotations += " " + annotation;
