@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Makes the README's pictures: of the HTML document, docs/screen.png as a
-# browser shows it and docs/print.png as it prints; of the browser page with
-# a 10-page document imposed, docs/page.png. Needs the built program and
-# page (make, make web), Debian's chromium, pdftoppm (poppler-utils) and
-# groff, and the browser tests' driver (npm ci --prefix tests/web). Says
-# what failed and exits with status 1 when a tool is missing or fails.
+# Makes the pictures of the README and docs/tables.md: of the HTML
+# document, docs/screen.png as a browser shows it and docs/print.png as it
+# prints; of the browser page with a 10-page document imposed, docs/page.png.
+# Needs the built program and page (make, make web), Debian's chromium,
+# pdftoppm (poppler-utils) and groff, and the browser tests' driver (npm ci
+# --prefix tests/web). Says what failed and exits with status 1 when a tool
+# is missing or fails.
 #   docs/make_pictures.sh [PROGRAM [PAGE_FOLDER]]
 set -euo pipefail
 cd "$(dirname "$0")/.."
