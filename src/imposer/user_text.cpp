@@ -43,7 +43,12 @@ std::string user_text::spelled(spelling form) const
 
 std::string spell(std::string_view german_words, spelling form)
 {
-    return form == spelling::umlauts ? std::string(german_words) : spelled_in_ascii(german_words);
+    if (form == spelling::umlauts) {
+        return std::string(german_words);
+    }
+    std::string text;
+    spell_in_ascii(german_words, [&text](std::string_view piece) { text += piece; });
+    return text;
 }
 
 } // namespace bogenlauf::imposer

@@ -42,7 +42,7 @@ private:
     std::vector<part> parts_;
 };
 
-// German words in that spelling, in ASCII as spelled_in_ascii() spells them.
+// German words in that spelling, in ASCII as spell_in_ascii() spells them.
 std::string spell(std::string_view german_words, spelling form);
 
 } // namespace bogenlauf::imposer

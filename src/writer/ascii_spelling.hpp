@@ -3,8 +3,9 @@
 // messages so.
 #pragma once
 
+#include <algorithm>
 #include <array>
-#include <string>
+#include <cstddef>
 #include <string_view>
 
 namespace bogenlauf {
@@ -30,29 +31,30 @@ inline bool is_capital(char character)
 
 } // namespace ascii_spelling
 
-// "ä" becomes "ae", "Ä" "Ae" (or "AE" within a word in capitals), "ß" "ss",
-// and so on; other bytes stay.
-inline std::string spelled_in_ascii(std::string_view german_words)
+// Hands the words on to `put`, piece by piece as std::string_view, with "ä"
+// as "ae", "Ä" as "Ae" (or "AE" within a word in capitals), "ß" as "ss", and
+// so on; other bytes stay. bogenlauf spells into a buffer of its own, as it
+// allocates nothing.
+template <typename Put>
+void spell_in_ascii(std::string_view german_words, Put put)
 {
-    std::string text;
     for (std::size_t at = 0; at < german_words.size();) {
         const std::string_view rest = german_words.substr(at);
-        bool replaced = false;
-        for (const ascii_spelling::transliteration& letter : ascii_spelling::transliterations) {
-            if (rest.substr(0, letter.letter.size()) == letter.letter) {
-                const std::size_t next = letter.letter.size();
-                const bool in_capitals = next < rest.size() && ascii_spelling::is_capital(rest[next]);
-                text += in_capitals ? letter.in_capitals : letter.in_ascii;
-                at += next;
-                replaced = true;
-                break;
-            }
+        const auto* const letter =
+            std::find_if(ascii_spelling::transliterations.begin(), ascii_spelling::transliterations.end(),
+                         [&](const ascii_spelling::transliteration& candidate) {
+                             return rest.substr(0, candidate.letter.size()) == candidate.letter;
+                         });
+        if (letter == ascii_spelling::transliterations.end()) {
+            put(rest.substr(0, 1));
+            ++at;
+            continue;
         }
-        if (!replaced) {
-            text += german_words[at++];
-        }
+        const std::size_t next = letter->letter.size();
+        const bool in_capitals = next < rest.size() && ascii_spelling::is_capital(rest[next]);
+        put(in_capitals ? letter->in_capitals : letter->in_ascii);
+        at += next;
     }
-    return text;
 }
 
 } // namespace bogenlauf

@@ -1,9 +1,11 @@
 #include "writer/output.hpp"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
+#include <cstring>
 #include <string_view>
 
 #include "writer/ascii_spelling.hpp"
@@ -14,8 +16,8 @@ namespace bogenlauf::output {
 
 namespace {
 
-// The reason for a failed write, in plain ASCII as the tables are.
-std::string write_failure_reason(int error)
+// The words for a failed write, in German with umlauts.
+std::string_view write_failure_words(int error)
 {
 #ifdef _WIN32
     // What Windows' C library reports for a pipe whose reader has gone.
@@ -24,13 +26,23 @@ std::string write_failure_reason(int error)
     }
 #endif
     const std::string_view words = error_words(error);
-    return words.empty() ? "Schreibfehler" : spelled_in_ascii(words);
+    return words.empty() ? "Schreibfehler" : words;
 }
 
+// The message is spelt in ASCII, as the tables are, into a buffer on the
+// stack: the program allocates nothing and needs nothing of the C++ runtime
+// library.
 [[noreturn]] void fail(int error)
 {
-    static_cast<void>(std::fprintf(stderr, "%s: Ausgabe fehlgeschlagen: %s (Fehler %d)\n", program_name,
-                                   write_failure_reason(error).c_str(), error));
+    std::array<char, 128> reason{};
+    std::size_t length = 0;
+    spell_in_ascii(write_failure_words(error), [&](std::string_view piece) {
+        const std::size_t taken = std::min(piece.size(), reason.size() - length);
+        std::memcpy(reason.data() + length, piece.data(), taken);
+        length += taken;
+    });
+    static_cast<void>(std::fprintf(stderr, "%s: Ausgabe fehlgeschlagen: %.*s (Fehler %d)\n", program_name,
+                                   static_cast<int>(length), reason.data(), error));
     std::exit(2);
 }
 
