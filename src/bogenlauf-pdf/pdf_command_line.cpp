@@ -75,9 +75,10 @@ std::string help_row(std::string_view names, std::string_view words)
 {
     constexpr std::size_t words_column = 14;
     const std::string indentation(words_column, ' ');
-    const bool ascii = std::all_of(names.begin(), names.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    const bool spelt_alike = std::all_of(names.begin(), names.end(),
+                                         [](char character) { return static_cast<unsigned char>(character) < 0x80; });
     std::string row = std::string("  ").append(names);
-    if (ascii && row.size() < words_column) {
+    if (spelt_alike && row.size() < words_column) {
         row.append(words_column - row.size(), ' ');
     } else {
         row += "\n" + indentation;
