@@ -79,11 +79,12 @@ void check_output_name(const std::string& name, const platform::file_status* doc
 }
 
 // The program ends right after: taking the document and the booklet apart
-// would only cost time. Kept reachable, they are no leak to memory checkers.
+// would only cost time. Kept reachable, they are no leak to memory checkers:
+// through a volatile pointer, whose store no optimiser may leave out.
 void keep_to_the_end(const std::shared_ptr<const void>& read_and_made)
 {
-    static const auto* const kept = new std::shared_ptr<const void>(read_and_made);
-    static_cast<void>(kept);
+    [[maybe_unused]] static const std::shared_ptr<const void>* volatile kept = nullptr;
+    kept = new std::shared_ptr<const void>(read_and_made);
 }
 
 void write_warnings(const std::vector<imposer::user_text>& warnings)
@@ -106,8 +107,21 @@ void deliver(const imposer::imposing_result& result, pending_outputs& outputs)
     // Files that come without the steps to print them are no use: the steps
     // go out first, and when they cannot, no file is put in place.
     write_to_standard_output(booklet.printing_steps);
-    outputs.put_in_place();
+    write_warnings(outputs.put_in_place());
     keep_to_the_end(booklet.read_and_made);
+}
+
+// Once the files are begun, a failure of the run removes them; its line
+// names what could not be removed.
+template <typename Run>
+void delivered_or_discarded(pending_outputs& outputs, Run run)
+{
+    try {
+        run();
+    } catch (failure& failed) {
+        outputs.discard(failed.message);
+        throw;
+    }
 }
 
 } // namespace
@@ -121,14 +135,16 @@ void make_booklet(const std::string& document, const imposer::imposing_settings&
 
     pending_outputs outputs(document);
     const imposer::imposing_result result = imposer::make_booklet(document, read, settings, outputs);
-    // The document is read while the booklet is made: one written to
-    // meanwhile, as one still being saved or downloaded, gives a booklet of
-    // two versions, or none.
-    if (read->file().changed_since_opened()) {
-        fail_on_file(document, "wurde beim Lesen verändert; bitte erneut aufrufen, sobald die Datei fertig "
-                               "geschrieben ist");
-    }
-    deliver(result, outputs);
+    delivered_or_discarded(outputs, [&] {
+        // The document is read while the booklet is made: one written to
+        // meanwhile, as one still being saved or downloaded, gives a booklet
+        // of two versions, or none.
+        if (read->file().changed_since_opened()) {
+            fail_on_file(document, "wurde beim Lesen verändert; bitte erneut aufrufen, sobald die Datei fertig "
+                                   "geschrieben ist");
+        }
+        deliver(result, outputs);
+    });
 }
 
 void make_test_print(const imposer::imposing_settings& settings)
@@ -137,7 +153,8 @@ void make_test_print(const imposer::imposing_settings& settings)
         check_output_name(name, nullptr);
     }
     pending_outputs outputs("");
-    deliver(imposer::make_test_print(settings, outputs), outputs);
+    const imposer::imposing_result result = imposer::make_test_print(settings, outputs);
+    delivered_or_discarded(outputs, [&] { deliver(result, outputs); });
 }
 
 } // namespace bogenlauf::pdf
