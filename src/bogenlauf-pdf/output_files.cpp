@@ -122,10 +122,12 @@ void pending_output::put_in_place()
     if (platform::status_of(target_).kind == platform::file_kind::folder) {
         fail_writing(EISDIR);
     }
-    if (const int error = platform::keep_aside(target_, folder_, older_); error != 0 && error != ENOENT) {
+    if (const int error = platform::keep_aside(target_, folder_, older_); error != 0) {
         // What the attempt left behind, if anything.
         left_over_ = std::exchange(older_, {});
-        fail_writing(error);
+        if (error != ENOENT) {
+            fail_writing(error);
+        }
     }
     if (const int error = file_.rename_to(target_); error != 0) {
         fail_writing(error);
@@ -170,17 +172,22 @@ void pending_output::discard(imposer::user_text& told)
     }
 }
 
-imposer::user_text pending_output::forget_older()
+std::vector<imposer::user_text> pending_output::forget_older()
 {
-    imposer::user_text warning;
+    std::vector<imposer::user_text> warnings;
     if (!older_.empty()) {
         if (const int error = platform::remove_file(older_); error != 0) {
-            warning = imposer::user_text::name(older_) + ": Warnung: ist die bisherige Datei " +
-                      imposer::user_text::name(target_) + " und ließ sich nicht löschen: " + file_error_reason(error);
+            warnings.push_back(imposer::user_text::name(older_) + ": Warnung: ist die bisherige Datei " +
+                               imposer::user_text::name(target_) +
+                               " und ließ sich nicht löschen: " + file_error_reason(error));
         }
         older_.clear();
     }
-    return warning;
+    if (!left_over_.empty()) {
+        warnings.push_back(imposer::user_text::name(std::exchange(left_over_, {})) +
+                           ": Warnung: blieb übrig und kann gelöscht werden");
+    }
+    return warnings;
 }
 
 pending_outputs::pending_outputs(const std::string& document) : document_folder_(folder_of(document)) {}
@@ -220,9 +227,8 @@ std::vector<imposer::user_text> pending_outputs::put_in_place()
     }
     std::vector<imposer::user_text> warnings;
     for (pending_output& file : files_) {
-        if (imposer::user_text warning = file.forget_older(); !warning.empty()) {
-            warnings.push_back(std::move(warning));
-        }
+        const std::vector<imposer::user_text> about_file = file.forget_older();
+        warnings.insert(warnings.end(), about_file.begin(), about_file.end());
     }
     return warnings;
 }

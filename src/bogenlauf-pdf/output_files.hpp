@@ -45,8 +45,8 @@ public:
     // cannot be removed is told in `told`.
     void discard(imposer::user_text& told);
     // Lets go of the older file once every output is in place; gives the
-    // warning that it stays, or an empty text.
-    imposer::user_text forget_older();
+    // warnings about what stays.
+    std::vector<imposer::user_text> forget_older();
 
 private:
     [[noreturn]] void fail_writing(int error) const;
