@@ -24,6 +24,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pdf_test_support.hpp"
@@ -33,7 +34,7 @@ namespace {
 
 using folder_contents = std::map<std::string, std::string>;
 
-child_process program_of_this_build_failing()
+child_process this_builds_failing_calls()
 {
     return program_of_this_build(BOGENLAUF_FAILING_CALLS_PROGRAM, "failing_calls");
 }
@@ -42,7 +43,7 @@ child_process failing_calls_program()
 {
     const char* const command = std::getenv("BOGENLAUF_FAILING_CALLS");
     if (command == nullptr || *command == '\0') {
-        return program_of_this_build_failing();
+        return this_builds_failing_calls();
     }
     std::istringstream words(command);
     child_process program;
@@ -53,10 +54,11 @@ child_process failing_calls_program()
     return program;
 }
 
-// A fault as the program takes it: the which-th call of that name.
-std::string fault(const std::string& call, int which, const char* error = "EIO")
+// A fault as the program takes it: the which-th call of that name fails
+// with EIO, whose words the line of a failed run then says.
+std::string fault(const std::string& call, int which)
 {
-    return call + ":" + std::to_string(which) + ":" + error;
+    return call + ":" + std::to_string(which) + ":EIO";
 }
 
 std::string joined(const std::vector<std::string>& faults)
@@ -68,17 +70,26 @@ std::string joined(const std::vector<std::string>& faults)
     return list.empty() ? "-" : list;
 }
 
+// A system as the runs find it: every call of a name that it refuses, and
+// how, as a system that does not have it refuses it.
 struct system_kind {
     const char* name;
-    std::vector<std::string> forced; // faults of every call of a name
-    std::set<std::string> never_made; // the calls those are
+    const char* refused_call; // or nullptr
+    const char* refusal = "";
+
+    [[nodiscard]] std::vector<std::string> forced_faults() const
+    {
+        if (refused_call == nullptr) {
+            return {};
+        }
+        return {std::string(refused_call) + ":*:" + refusal};
+    }
 };
 
-const system_kind as_it_is{"as_it_is", {}, {}};
-const system_kind without_unnamed_files{
-    "without_unnamed_files", {"create_unnamed:*:EOPNOTSUPP"}, {"create_unnamed"}};
-const system_kind without_hard_links{"without_hard_links", {"link:*:EPERM"}, {"link"}};
-const system_kind without_proc{"without_proc", {"name_by_proc:*:ENOENT"}, {"name_by_proc"}};
+const system_kind as_it_is{"as_it_is", nullptr};
+const system_kind without_unnamed_files{"without_unnamed_files", "create_unnamed", "EOPNOTSUPP"};
+const system_kind without_hard_links{"without_hard_links", "link", "EPERM"};
+const system_kind without_proc{"without_proc", "name_by_proc", "ENOENT"};
 
 struct folder_case {
     const char* name;
@@ -135,7 +146,7 @@ public:
             write_file(place.path(name), "an older booklet: " + name + "\n");
         }
         scratch_folder list;
-        std::vector<std::string> all = system_.forced;
+        std::vector<std::string> all = system_.forced_faults();
         all.insert(all.end(), faults.begin(), faults.end());
         std::vector<std::string> arguments = {list.path("calls"), joined(all)};
         arguments.insert(arguments.end(), folder_.options.begin(), folder_.options.end());
@@ -286,7 +297,7 @@ std::string wrong_after(const run_outcome& run, const folder_contents& booklet)
 
 // The faults of the calls in the list from `from` on, each as the which-th
 // call of its name, with its place in the list; none of the calls that the
-// system never makes.
+// system refuses anyway.
 std::vector<std::pair<std::size_t, std::string>> faults_of_calls(const std::vector<std::string>& calls,
                                                                  std::size_t from, const system_kind& system)
 {
@@ -294,7 +305,7 @@ std::vector<std::pair<std::size_t, std::string>> faults_of_calls(const std::vect
     std::vector<std::pair<std::size_t, std::string>> faults;
     for (std::size_t at = 0; at < calls.size(); ++at) {
         const int which = ++counted[calls[at]];
-        if (at >= from && system.never_made.count(calls[at]) == 0) {
+        if (at >= from && (system.refused_call == nullptr || calls[at] != system.refused_call)) {
             faults.emplace_back(at, fault(calls[at], which));
         }
     }
@@ -313,16 +324,15 @@ TEST_P(failing_calls, leave_the_folder_as_it_was_or_say_what_they_left)
     const failing_run runs(folder, system, read_file(documents.path("doc.pdf")));
 
     const run_outcome clean = runs.run({});
-    if (clean.result.exit_status != 0 && system.name == without_proc.name) {
+    if (clean.result.exit_status != 0 && std::string_view(system.name) == without_proc.name) {
         GTEST_SKIP() << "a file without a name is linked by its descriptor only with the right to find any file "
                         "(CAP_DAC_READ_SEARCH): "
                      << clean.result.err;
     }
     ASSERT_EQ(clean.result.exit_status, 0) << clean.result.err;
-    for (const std::string& never : system.never_made) {
-        if (std::find(clean.calls.begin(), clean.calls.end(), never) == clean.calls.end()) {
-            GTEST_SKIP() << "this system makes no call " << never << " to fail";
-        }
+    if (system.refused_call != nullptr &&
+        std::find(clean.calls.begin(), clean.calls.end(), system.refused_call) == clean.calls.end()) {
+        GTEST_SKIP() << "this system makes no call " << system.refused_call << " to refuse";
     }
     folder_contents booklet;
     for (const std::string& name : runs.outputs()) {
@@ -364,7 +374,7 @@ TEST(files_under_temporary_names, go_when_a_signal_ends_the_run)
         make_document(folder.path("doc.pdf"), 5);
         write_file(folder.path("doc-heft-1.pdf"), "an older booklet that must stay\n");
         const folder_contents before = snapshot(folder);
-        child_process program = program_of_this_build_failing();
+        child_process program = this_builds_failing_calls();
         program.working_folder = folder.path("");
         program.target = stdout_target::waiting_pipe;
         program.while_output_waits = [&](int child) {
@@ -375,7 +385,7 @@ TEST(files_under_temporary_names, go_when_a_signal_ends_the_run)
                 << "both files are written under temporary names";
             kill(child, signal_number);
         };
-        const program_result run = run_child(program, {"-", without_unnamed_files.forced.front(), "doc.pdf"});
+        const program_result run = run_child(program, {"-", without_unnamed_files.forced_faults().front(), "doc.pdf"});
         EXPECT_EQ(run.signal, signal_number) << run.err;
         EXPECT_EQ(snapshot(folder), before) << strsignal(signal_number);
     }
