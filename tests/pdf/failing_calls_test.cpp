@@ -8,9 +8,10 @@
 // system as it is and with its fallbacks forced: no files without a name,
 // no hard links, no /proc.
 //
-// The runs are of tests/pdf/failing_calls.cpp, or of the command that the
-// variable BOGENLAUF_FAILING_CALLS names (words separated by spaces), such
-// as the Windows build under wine (.ci/cross).
+// The runs are of this build's tests/pdf/failing_calls.cpp, or of the
+// program that the variable BOGENLAUF_FAILING_CALLS names, started by the
+// one BOGENLAUF_FAILING_CALLS_UNDER names if that is set: the Windows build
+// under wine (.ci/cross).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <ostream>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -39,19 +41,23 @@ child_process this_builds_failing_calls()
     return program_of_this_build(BOGENLAUF_FAILING_CALLS_PROGRAM, "failing_calls");
 }
 
+std::string variable(const char* name)
+{
+    const char* const value = std::getenv(name);
+    return value == nullptr ? "" : value;
+}
+
 child_process failing_calls_program()
 {
-    const char* const command = std::getenv("BOGENLAUF_FAILING_CALLS");
-    if (command == nullptr || *command == '\0') {
+    const std::string program = variable("BOGENLAUF_FAILING_CALLS");
+    const std::string starter = variable("BOGENLAUF_FAILING_CALLS_UNDER");
+    if (program.empty()) {
         return this_builds_failing_calls();
     }
-    std::istringstream words(command);
-    child_process program;
-    for (std::string word; words >> word;) {
-        program.leading_words.push_back(word);
+    if (starter.empty()) {
+        return {program, {program}};
     }
-    program.executable = program.leading_words.front();
-    return program;
+    return {starter, {starter, program}};
 }
 
 // A fault as the program takes it: the which-th call of that name fails
@@ -86,6 +92,11 @@ struct system_kind {
     }
 };
 
+void PrintTo(const system_kind& system, std::ostream* os)
+{
+    *os << system.name;
+}
+
 const system_kind as_it_is{"as_it_is", nullptr};
 const system_kind without_unnamed_files{"without_unnamed_files", "create_unnamed", "EOPNOTSUPP"};
 const system_kind without_hard_links{"without_hard_links", "link", "EPERM"};
@@ -96,6 +107,11 @@ struct folder_case {
     std::vector<std::string> options;
     std::vector<std::string> older; // outputs that have an older file of their name
 };
+
+void PrintTo(const folder_case& folder, std::ostream* os)
+{
+    *os << folder.name;
+}
 
 const std::vector<folder_case> folder_cases = {
     {"two_files", {}, {}},
