@@ -10,6 +10,7 @@
 #include "bogenlauf-pdf/failure.hpp"
 #include "bogenlauf-pdf/output_files.hpp"
 #include "bogenlauf-pdf/platform.hpp"
+#include "bogenlauf-pdf/shell_word.hpp"
 #include "imposer/booklet_maker.hpp"
 
 namespace bogenlauf::pdf {
@@ -94,13 +95,24 @@ void write_warnings(const std::vector<imposer::user_text>& warnings)
     }
 }
 
+// The failure's line; for an encrypted document with a command that
+// decrypts it, which runs as it is pasted into the system's shell.
+imposer::user_text failure_line(const imposer::imposing_failure& failed)
+{
+    if (failed.encrypted_document.empty()) {
+        return failed.message;
+    }
+    return failed.message + "; zuerst entschlüsseln, etwa mit qpdf --decrypt --password=KENNWORT " +
+           imposer::user_text::name(shell_word(failed.encrypted_document)) + " entschluesselt.pdf";
+}
+
 // Puts the files in place once the imposer has written them all, and tells
 // how to print them. Settings that do not fit the document, as a page list
 // past its end, make a wrong command line.
 void deliver(const imposer::imposing_result& result, pending_outputs& outputs)
 {
     if (const auto* failed = std::get_if<imposer::imposing_failure>(&result)) {
-        throw failure{failed->message, failed->wrong_settings ? status_wrong_command_line : status_failed};
+        throw failure{failure_line(*failed), failed->wrong_settings ? status_wrong_command_line : status_failed};
     }
     const auto& booklet = std::get<imposer::imposed_booklet>(result);
     write_warnings(booklet.warnings);

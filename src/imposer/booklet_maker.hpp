@@ -18,14 +18,17 @@
 
 namespace bogenlauf::imposer {
 
-// The name that the front ends put before every line of a failure or a
-// warning, so that the browser page shows the line the command line writes.
+// The name that the command line puts before every line of a failure or a
+// warning.
 inline constexpr const char* program_name = "bogenlauf-pdf";
 
 // A failure: one German line that names the file and says why.
 struct imposing_failure {
     user_text message;
     bool wrong_settings = false; // the settings do not fit the document, as a page list past its end
+    // The document opens only with a password, as `message` says: each front
+    // end adds how its users take the password off the document named here.
+    std::string encrypted_document{};
 };
 
 // Where the imposed files go, one after the other, under the names of
