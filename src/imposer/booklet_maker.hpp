@@ -33,8 +33,9 @@ struct imposing_failure {
 
 // Where the imposed files go, one after the other, under the names of
 // output_names(): the command line writes them to temporary files, the
-// browser page keeps them in memory. A sink that cannot take the bytes
-// throws an imposing_failure, which the imposer hands on as its result.
+// browser page hands them to its worker block by block. A sink that cannot
+// take the bytes throws an imposing_failure, which the imposer hands on as
+// its result.
 class output_sink {
 public:
     output_sink() = default;
@@ -50,8 +51,8 @@ public:
 };
 
 // Where the imposer reads the document, as the PDF library asks for its
-// parts: the command line reads them from the file, the browser page hands
-// over the whole document in memory. Threads may read at the same time. A
+// parts: the command line reads them from the file, the browser page from
+// the file the user chose. Threads may read at the same time. A
 // source that cannot give the bytes throws an imposing_failure, which the
 // imposer hands on as its result.
 class document_source {
