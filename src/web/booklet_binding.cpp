@@ -305,9 +305,9 @@ std::string describe_failure(const user_text& message)
 }
 
 // What the last run left: its description for the worker to read, and the
-// document as read and the last file made. The worker is replaced after
-// each run, which gives its memory back at once: taking them apart would
-// only cost time.
+// document as read and the last file made. After a run that made the
+// memory grow, the page replaces the worker, which gives the memory back at
+// once, so they are taken apart only when the next run begins.
 struct last_run {
     std::string description;
     std::shared_ptr<const void> read_and_made;
@@ -398,6 +398,7 @@ template <typename Make>
 std::string run(std::string_view setting_lines, std::string output_prefix, Make make)
 {
     use_browser_random_data();
+    kept().read_and_made.reset();
     imposing_settings settings;
     settings.output_prefix = std::move(output_prefix);
     if (const refusal refused = read_settings(setting_lines, settings)) {

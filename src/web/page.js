@@ -4,8 +4,8 @@
 // printing steps as the command line writes them, the files to download
 // under the command line's names and a picture of the first sheets; or the
 // failure line. The test print is made the same way, without a document.
-// Each run has a worker of its own: a cancelled run ends with it, and one
-// that ended gives its memory back with it.
+// A run is cancelled by ending its worker, and a run that made the worker's
+// memory grow gives it back the same way.
 import { build_settings_form, chosen_settings, complete_form } from "./settings_form.js";
 import { sheet_picture } from "./sheet_picture.js";
 
@@ -41,12 +41,15 @@ let focus_on_end = false;
 let download_addresses = [];
 let loaded = false;
 
-// The worker that takes the next run: loading, or ready for it.
+// The worker that takes the next run: loading, or ready for it; and the
+// module the first one compiled, for every later one.
 let imposer = null;
+let compiled = null;
 
 function start_imposer() {
   const worker = new Worker("worker.js", { type: "module" });
-  const started = { worker, ready: false, waiting: null };
+  worker.postMessage({ compiled });
+  const started = { worker, ready: false, waiting: null, memory: 0 };
   worker.onmessage = ({ data }) => from_imposer(started, data);
   worker.onerror = (event) => {
     event.preventDefault();
@@ -174,6 +177,8 @@ function from_imposer(worker, data) {
     // A worker replaced since.
   } else if (data.ready) {
     worker.ready = true;
+    worker.memory = data.memory;
+    compiled = data.compiled;
     if (worker.waiting !== null) {
       worker.worker.postMessage(worker.waiting);
       worker.waiting = null;
@@ -201,7 +206,9 @@ function from_imposer(worker, data) {
   } else if (data.progress !== undefined) {
     show_status(running_text, data.progress);
   } else {
-    replace_imposer();
+    if (!(data.memory <= worker.memory)) {
+      replace_imposer();
+    }
     if (data.description.failure !== undefined) {
       show_failure(data.description.failure, data.memory);
     } else {

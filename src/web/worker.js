@@ -1,12 +1,18 @@
-// The imposer's thread, for one run: loads the WebAssembly module at once,
-// then imposes the document of the one message it gets, reading it from the
-// file the page chose where the imposer asks, reporting progress on the
-// way, or makes the test print when the message has no document. The page
-// then replaces it by a fresh one, which gives its memory back.
-//   in:  { run, file (File), settings ("name=value" lines) } or { run, settings }
-//   out: { ready, sheet_formats } once, or { unavailable } if the module
-//        cannot be loaded; then { run, progress } and
-//        { run, description, files: [{ name, blob }], memory (bytes) }
+// The imposer's thread: loads the WebAssembly module, then imposes the
+// document of each message, reading it from the file the page chose where
+// the imposer asks, reporting progress on the way, or makes the test print
+// when the message has no document. Once a run has made the module's memory
+// grow, the page replaces the worker by a fresh one, which gives the memory
+// back. The module is compiled by the first worker only: each later one
+// gets it from the page, and with it the code the browser has optimized
+// meanwhile.
+//   in:  { compiled (WebAssembly.Module or null) } first, then for each run
+//        { run, file (File), settings ("name=value" lines) } or { run, settings }
+//   out: { ready, compiled, sheet_formats, memory (bytes) } once, or
+//        { unavailable } if the module cannot be loaded; for each run
+//        { run, progress } and then
+//        { run, description, files: [{ name, blob }], memory }, memory
+//        left out when the module is unusable after the run
 import create_imposer from "./imposer.js";
 
 // What the command line writes on any failure it has no words of its own for.
@@ -24,14 +30,30 @@ const run_hooks = {
   write_output: () => {},
 };
 
-function load_imposer() {
+// The module compiled from the page's file; where the server does not
+// give it as WebAssembly, from its bytes.
+async function compile_imposer() {
+  const address = new URL("imposer.wasm", import.meta.url);
+  try {
+    return await WebAssembly.compileStreaming(fetch(address));
+  } catch {
+    return WebAssembly.compile(await (await fetch(address)).arrayBuffer());
+  }
+}
+
+async function load_imposer(compiled) {
+  const wasm = compiled ?? (await compile_imposer());
   return create_imposer({
+    instantiateWasm: (imports, receive) => {
+      WebAssembly.instantiate(wasm, imports).then((instance) => receive(instance, wasm));
+      return {};
+    },
     reportProgress: (share) => run_hooks.report_progress(share),
     readDocument: (offset, into, length) => run_hooks.read_document(offset, into, length),
     beginOutput: (name) => run_hooks.begin_output(name),
     writeOutput: (from, length) => run_hooks.write_output(from, length),
     fillWithRandomBytes: (into, length) => fill_with_random_bytes(into, length),
-  });
+  }).then((loaded) => ({ loaded, wasm }));
 }
 
 let module = null;
@@ -43,15 +65,48 @@ function fill_with_random_bytes(into, length) {
   }
 }
 
+// The file is read in chunks, of which the last few used stay at hand: the
+// imposer's readings of 16 KiB jump about the document while it is parsed,
+// and each reading of the file costs the browser far more than a system
+// call costs the command line. A longer reading, of a stream's data, goes
+// to the file.
+const chunk_size = 4 * 1024 * 1024;
+const chunks_kept = 8;
+
 // Copies the part of the file the imposer asks for into its memory; a file
 // changed since it was chosen, or gone, cannot be read.
 function reader_of(file) {
   const reader = new FileReaderSync();
+  const read = (from, to) => new Uint8Array(reader.readAsArrayBuffer(file.slice(from, to)));
+  const kept = new Map(); // by number, the one used last at the end
+  const chunk = (number) => {
+    const bytes = kept.get(number) ?? read(number * chunk_size, (number + 1) * chunk_size);
+    kept.delete(number);
+    if (kept.size === chunks_kept) {
+      kept.delete(kept.keys().next().value);
+    }
+    kept.set(number, bytes);
+    return bytes;
+  };
   return (offset, into, length) => {
     try {
-      const bytes = new Uint8Array(reader.readAsArrayBuffer(file.slice(offset, offset + length)));
-      module.HEAPU8.set(bytes, into);
-      return bytes.length;
+      if (length >= chunk_size) {
+        const bytes = read(offset, offset + length);
+        module.HEAPU8.set(bytes, into);
+        return bytes.length;
+      }
+      let done = 0;
+      while (done < length) {
+        const bytes = chunk(Math.floor((offset + done) / chunk_size));
+        const from = (offset + done) % chunk_size;
+        const taken = Math.min(length - done, bytes.length - from);
+        if (taken <= 0) {
+          break;
+        }
+        module.HEAPU8.set(bytes.subarray(from, from + taken), into + done);
+        done += taken;
+      }
+      return done;
     } catch {
       return -1;
     }
@@ -139,7 +194,22 @@ function run_in(message) {
   postMessage({ run, description, files, memory: module.HEAPU8.length });
 }
 
+function load(compiled) {
+  load_imposer(compiled).then(
+    ({ loaded, wasm }) => {
+      module = loaded;
+      const sheet_formats = module.UTF8ToString(module._bogenlauf_sheet_formats()).split(", ");
+      postMessage({ ready: true, compiled: wasm, sheet_formats, memory: module.HEAPU8.length });
+    },
+    (error) => postMessage({ unavailable: String(error) })
+  );
+}
+
 onmessage = ({ data }) => {
+  if (data.compiled !== undefined) {
+    load(data.compiled);
+    return;
+  }
   try {
     run_in(data);
   } catch {
@@ -147,11 +217,3 @@ onmessage = ({ data }) => {
     postMessage({ run: data.run, description: { failure: inner_failure }, files: [] });
   }
 };
-
-load_imposer().then(
-  (loaded) => {
-    module = loaded;
-    postMessage({ ready: true, sheet_formats: module.UTF8ToString(module._bogenlauf_sheet_formats()).split(", ") });
-  },
-  (error) => postMessage({ unavailable: String(error) })
-);

@@ -285,26 +285,32 @@ test("a file dropped anywhere on the window is imposed, with an overlay while it
   assert.equal((await session.page.browser().pages()).length, tabs);
 });
 
-// A document that takes the page a few seconds, long enough to be caught
-// while it is imposed.
+// A document whose run is caught while it is imposed: once it shows
+// progress, its worker is paused, so that the run would never end by
+// itself.
 let long_document;
-async function a_long_document() {
+async function start_endless_run() {
   if (!long_document) {
     const [folder] = new_folders();
     await mkdir(folder);
     long_document = path.join(folder, "lang.pdf");
-    await made(6000)(long_document);
+    await made(3000)(long_document);
   }
-  return long_document;
-}
-
-// Chooses the long document and waits until its run shows progress.
-async function start_long_run() {
-  await browser.choose_document(session.page, await a_long_document());
-  await session.page.waitForFunction(() => !document.getElementById("progress").hidden && document.getElementById("progress").value > 0, {
-    timeout: 60000,
-    polling: "mutation",
-  });
+  await browser.choose_document(session.page, long_document);
+  await session.page.waitForFunction(() => document.getElementById("progress").value > 0, { timeout: 60000, polling: "mutation" });
+  // A worker replaced a moment ago may still be listed.
+  const paused = await Promise.all(
+    session.page.workers().map((worker) =>
+      worker.client
+        .send("Debugger.enable")
+        .then(() => worker.client.send("Debugger.pause"))
+        .then(
+          () => true,
+          () => false
+        )
+    )
+  );
+  assert.ok(paused.includes(true), "no worker to pause");
 }
 
 const axe_source = await readFile(axe_script, "utf8");
@@ -340,7 +346,7 @@ for (const [width, height] of [
     await browser.wait_until_ready(session.page);
     assert.deepEqual(await violations(), [], "before a run");
 
-    await start_long_run();
+    await start_endless_run();
     assert.deepEqual(await violations(), [], "during a run");
     await session.page.click("#cancel");
     await session.page.waitForFunction(() => document.getElementById("status").getAttribute("aria-busy") === "false");
@@ -351,9 +357,9 @@ for (const [width, height] of [
     await check_case({ document: `nach Abbruch ${width}.pdf`, make: made(6), options: [] }, ...new_folders());
     assert.deepEqual(await violations(), [], "after a run");
 
-    // Another document chosen during a run replaces it.
+    // Another document chosen during a run replaces it at once.
     await session.page.evaluate(() => scrollTo(0, 0));
-    await start_long_run();
+    await start_endless_run();
     const [folder] = new_folders();
     await mkdir(folder);
     await made(10)(path.join(folder, "kurz.pdf"));
