@@ -1,5 +1,7 @@
 #include "bogenlauf-pdf/shell_word.hpp"
 
+#include <algorithm>
+
 namespace bogenlauf::pdf {
 
 namespace {
@@ -16,20 +18,17 @@ std::string not_an_option(std::string_view name, std::string_view current_folder
 
 bool only_of(const std::string& word, std::string_view more_characters)
 {
-    for (const char character : word) {
-        if (letters_and_digits.find(character) == std::string_view::npos &&
-            more_characters.find(character) == std::string_view::npos) {
-            return false;
-        }
-    }
-    return true;
+    return std::all_of(word.begin(), word.end(), [&](char character) {
+        return letters_and_digits.find(character) != std::string_view::npos ||
+               more_characters.find(character) != std::string_view::npos;
+    });
 }
 
 } // namespace
 
 std::string posix_shell_word(std::string_view name)
 {
-    const std::string word = not_an_option(name, "./");
+    std::string word = not_an_option(name, "./");
     if (only_of(word, "_-+=.,:/@%")) {
         return word;
     }
@@ -46,7 +45,7 @@ std::string posix_shell_word(std::string_view name)
 // it, so those are doubled. Windows' names hold no double quotes.
 std::string cmd_word(std::string_view name)
 {
-    const std::string word = not_an_option(name, ".\\");
+    std::string word = not_an_option(name, ".\\");
     if (only_of(word, "_-+=.,:/\\@")) {
         return word;
     }

@@ -233,8 +233,8 @@ TEST(encrypted_document, is_refused_on_windows_with_a_command_quoted_for_cmd)
         {"A&B (neu) ^2.pdf", "\"A&B (neu) ^2.pdf\""},
         {"März.pdf", "\"März.pdf\""},
         // "%" outside the quotes, escaped; a backslash before a quote doubled.
-        {"50% Rabatt.pdf", "\"50\"^%\" Rabatt.pdf\""},
-        {"C:\\Mein Ordner\\%TEMP%.pdf", "\"C:\\Mein Ordner\\\\\"^%\"TEMP\"^%\".pdf\""},
+        {"50% Rabatt.pdf", R"("50"^%" Rabatt.pdf")"},
+        {R"(C:\Mein Ordner\%TEMP%.pdf)", R"("C:\Mein Ordner\\"^%"TEMP"^%".pdf")"},
     };
     for (const auto& [name, word] : words) {
         EXPECT_EQ(pdf::cmd_word(name), word) << name;
