@@ -172,16 +172,16 @@ function cancel_run() {
   file_input.focus();
 }
 
-function from_imposer(worker, data) {
-  if (worker !== imposer) {
+function from_imposer(source, data) {
+  if (source !== imposer) {
     // A worker replaced since.
   } else if (data.ready) {
-    worker.ready = true;
-    worker.memory = data.memory;
+    source.ready = true;
+    source.memory = data.memory;
     compiled = data.compiled;
-    if (worker.waiting !== null) {
-      worker.worker.postMessage(worker.waiting);
-      worker.waiting = null;
+    if (source.waiting !== null) {
+      source.worker.postMessage(source.waiting);
+      source.waiting = null;
     }
     if (!loaded) {
       loaded = true;
@@ -191,6 +191,7 @@ function from_imposer(worker, data) {
     }
   } else if (data.unavailable !== undefined) {
     // The next run tries again with a fresh worker.
+    source.worker.terminate();
     imposer = null;
     if (running || !loaded) {
       failure.textContent = `Das Programm kann in diesem Browser nicht geladen werden: ${data.unavailable}`;
@@ -206,7 +207,7 @@ function from_imposer(worker, data) {
   } else if (data.progress !== undefined) {
     show_status(running_text, data.progress);
   } else {
-    if (!(data.memory <= worker.memory)) {
+    if (!(data.memory <= source.memory)) {
       replace_imposer();
     }
     if (data.description.failure !== undefined) {

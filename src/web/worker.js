@@ -177,18 +177,23 @@ function text_in(text) {
 // Calls the binding: for the test print when there is no document. Returns
 // the description.
 function call_binding({ file, settings }) {
-  const settings_text = text_in(settings);
-  if (file === undefined) {
-    return module.UTF8ToString(module._bogenlauf_test_print(settings_text));
+  const texts = [text_in(settings)];
+  try {
+    if (file === undefined) {
+      return module.UTF8ToString(module._bogenlauf_test_print(texts[0]));
+    }
+    run_hooks.read_document = reader_of(file);
+    texts.push(text_in(file.name));
+    return module.UTF8ToString(module._bogenlauf_impose(texts[1], file.size, texts[0]));
+  } finally {
+    texts.forEach((pointer) => module._free(pointer));
   }
-  run_hooks.read_document = reader_of(file);
-  return module.UTF8ToString(module._bogenlauf_impose(text_in(file.name), file.size, settings_text));
 }
 
 function run_in(message) {
   const { run } = message;
   const collector = file_collector();
-  Object.assign(run_hooks, collector, { report_progress: progress_reporter(run) });
+  Object.assign(run_hooks, { begin_output: collector.begin_output, write_output: collector.write_output, report_progress: progress_reporter(run) });
   const description = JSON.parse(call_binding(message));
   const files = description.failure === undefined ? collector.files() : [];
   postMessage({ run, description, files, memory: module.HEAPU8.length });

@@ -41,6 +41,9 @@ const axe_script = fileURLToPath(new URL("node_modules/axe-core/axe.min.js", imp
 if (!existsSync(fileURLToPath(new URL("node_modules/puppeteer-core", import.meta.url))) || !existsSync(axe_script)) {
   skip("puppeteer-core or axe-core is missing (npm ci --prefix tests/web)");
 }
+if (spawnSync("qpdf", ["--version"]).error) {
+  skip("qpdf is missing (Debian: apt-get install qpdf); it encrypts documents");
+}
 const browser = await import("./browser.mjs");
 
 // The documents: made by the test document maker, or bytes of their own.
