@@ -327,8 +327,8 @@ async function violations() {
   });
 }
 
-// Whether the elements are wholly inside the window.
-function in_view(selectors) {
+// Those of the elements that are not wholly inside the window.
+function out_of_view(selectors) {
   return session.page.evaluate(
     (wanted) =>
       wanted.filter((selector) => {
@@ -368,7 +368,7 @@ for (const [width, height] of [
     await made(10)(path.join(folder, "kurz.pdf"));
     const shown = await browser.impose_in_page(session.page, path.join(folder, "kurz.pdf"));
     assert.deepEqual(shown.files, ["kurz-heft-1.pdf", "kurz-heft-2.pdf"]);
-    assert.deepEqual(await in_view(["#status", "#downloads a"]), []);
+    assert.deepEqual(await out_of_view(["#status", "#downloads a"]), []);
 
     await check_case(cases[0], ...new_folders());
     assert.deepEqual(await violations(), [], "after a failure");
