@@ -1,11 +1,15 @@
-# A thin front over CMake: `make` builds build/bogenlauf, `make run ARGS="1 12"`
-# builds and runs it, `make test` builds and runs every test. CMAKE_FLAGS go
-# to the first configure. `make web` builds the browser page into
+# A thin front over CMake: `make` builds build/bogenlauf (and, where libqpdf
+# is found, build/src/bogenlauf-pdf/bogenlauf-pdf), `make run ARGS="1 12"`
+# builds and runs bogenlauf, `make test` builds and runs every test, and
+# `make install` installs both under PREFIX (/usr/local unless given), below
+# DESTDIR where that is given, as packagers stage an installation. CMAKE_FLAGS
+# go to the first configure. `make web` builds the browser page into
 # build-web/web with Debian's emscripten, with libqpdf for it (built once,
 # then kept in build-web/libraries); WEB_CMAKE_FLAGS go to its first
 # configure. Where emscripten is installed, `make test` builds the page
 # first, for its browser tests.
 BUILD_DIR ?= build
+PREFIX ?= /usr/local
 WEB_BUILD_DIR ?= build-web
 CMAKE_FLAGS ?=
 WEB_CMAKE_FLAGS ?=
@@ -17,7 +21,7 @@ WEB_BUILD_FILE := $(WEB_BUILD_DIR)/$(if $(GENERATOR),build.ninja,Makefile)
 WEB_LIBRARIES := $(CURDIR)/$(WEB_BUILD_DIR)/libraries
 HAVE_EMSCRIPTEN := $(shell command -v emcc 2>/dev/null)
 
-.PHONY: all build run test web web-libraries clean
+.PHONY: all build run test install web web-libraries clean
 
 all: build
 
@@ -32,6 +36,9 @@ run: build
 
 test: build $(if $(HAVE_EMSCRIPTEN),web)
 	@tests/run_tests.sh $(BUILD_DIR)
+
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
 
 web-libraries:
 	@cmake/foreign_libraries.sh emscripten "$(WEB_LIBRARIES)"

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Makes the README's pictures: of the HTML document, docs/screen.png as a
-# browser shows it and docs/print.png as it prints; of the browser page with
-# a 10-page document imposed, docs/page.png. Needs the built program and
-# page (make, make web), Debian's chromium, pdftoppm (poppler-utils) and
-# groff, and the browser tests' driver (npm ci --prefix tests/web). Says
-# what failed and exits with status 1 when a tool is missing or fails.
+# Makes the pictures of the README and the documents in docs/: of the HTML
+# document, docs/screen.png as a browser shows it and docs/print.png as it
+# prints; of the browser page with a 10-page document imposed, as it shows
+# right after choosing the document on a laptop's screen,
+# docs/page-desktop.png, and on a phone, docs/page-phone.png. Needs the built
+# program and page (make, make web), Debian's chromium, pdftoppm
+# (poppler-utils) and groff, and the browser tests' driver (npm ci --prefix
+# tests/web). Says what failed and exits with status 1 when a tool is missing
+# or fails.
 #   docs/make_pictures.sh [PROGRAM [PAGE_FOLDER]]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -42,25 +45,27 @@ run_browser "take the screenshot" "$work/screen.png" --window-size=640,470 --scr
 run_browser "print to PDF" "$work/print.pdf" --no-pdf-header-footer --print-to-pdf="$work/print.pdf"
 pdftoppm -png -r 60 -f 1 -l 1 -singlefile "$work/print.pdf" "$work/print" || fail "pdftoppm could not read $work/print.pdf"
 
-# A report of 10 A5 pages, imposed for a single-sided printer, in a window
-# as wide as a small laptop's.
+# A report of 10 A5 pages, imposed for a single-sided printer.
 for ((number = 1; number <= 10; number++)); do
   printf '.bp\n.ce\n.ps 60\n.sp 8\n%s\n' "$number"
 done | sed 1d | groff -Tpdf -P-pa5 >"$work/bericht.pdf"
 node --input-type=module -e '
-  const [browser, page_folder, document_path, picture] = process.argv.slice(1);
+  const [browser, page_folder, document_path, pictures] = process.argv.slice(1);
   const { open_page, wait_until_ready, impose_in_page } = await import(browser);
-  const session = await open_page(page_folder, { width: 720, height: 900 });
-  try {
-    await session.page.goto(`${session.origin}/`);
-    await wait_until_ready(session.page);
-    await impose_in_page(session.page, document_path);
-    await session.page.screenshot({ path: picture, fullPage: true });
-  } finally {
-    await session.close();
+  for (const [name, width, height] of [["desktop", 1280, 800], ["phone", 390, 844]]) {
+    const session = await open_page(page_folder, { width, height });
+    try {
+      await session.page.goto(`${session.origin}/`);
+      await wait_until_ready(session.page);
+      await impose_in_page(session.page, document_path);
+      await session.page.screenshot({ path: `${pictures}/page-${name}.png` });
+    } finally {
+      await session.close();
+    }
   }
-' "file://$PWD/tests/web/browser.mjs" "$page" "$work/bericht.pdf" "$work/page.png" || fail "the page could not be pictured"
+' "file://$PWD/tests/web/browser.mjs" "$page" "$work/bericht.pdf" "$work" || fail "the page could not be pictured"
 cp "$work/screen.png" docs/screen.png
 cp "$work/print.png" docs/print.png
-cp "$work/page.png" docs/page.png
-echo "docs/screen.png, docs/print.png and docs/page.png made"
+cp "$work/page-desktop.png" docs/page-desktop.png
+cp "$work/page-phone.png" docs/page-phone.png
+echo "docs/screen.png, docs/print.png, docs/page-desktop.png and docs/page-phone.png made"

@@ -1,10 +1,17 @@
 #!/usr/bin/env bash
 # Runs the bash completion of both programs as bash does on Tab: the words of
 # a command line in COMP_WORDS, the word being completed in COMP_CWORD, and
-# compares COMPREPLY, sorted, with what should be offered.
-#   tests/completion_test.sh COMPLETION_DIR
+# compares COMPREPLY, sorted, with what should be offered. Given the command
+# that lists bogenlauf-pdf's table of options (tests/pdf/list_options.cpp),
+# it also holds the completion of bogenlauf-pdf against every row of it.
+#   tests/completion_test.sh COMPLETION_DIR [LIST_OPTIONS_COMMAND...]
 set -uo pipefail
 completions=$1
+shift
+listing=
+if (($#)); then
+  listing=$("$@") || { echo "FAIL the table of options could not be listed: $*"; exit 1; }
+fi
 source "$completions/bogenlauf" || exit 1
 source "$completions/bogenlauf-pdf" || exit 1
 work=$(mktemp -d)
@@ -47,7 +54,6 @@ check "-d|-h|-ht|-k|-w" _bogenlauf bogenlauf 1 12 ""
 check "-h|-ht" _bogenlauf bogenlauf 12 12 -d -h
 check "" _bogenlauf bogenlauf 12 12 -x
 
-check "--|--bedruckt-oben|--bogen-je-lage=|--help|--rechts-nach-links|--rueckseite|--seiten=|--testdruck|--versatz=|--version|-b|-d|-l|-o|-r|-w" _bogenlauf_pdf bogenlauf-pdf -
 check "--help" _bogenlauf_pdf bogenlauf-pdf bericht.pdf --h
 check "--rechts-nach-links|--rueckseite" _bogenlauf_pdf bogenlauf-pdf -d --r
 check "--versatz=|--version" _bogenlauf_pdf bogenlauf-pdf --ver
@@ -67,6 +73,47 @@ check "-strich.pdf" _bogenlauf_pdf bogenlauf-pdf -- -s
 # After -o any name may be the prefix.
 check "notizen.txt" _bogenlauf_pdf bogenlauf-pdf bericht.pdf -o no
 check "" _bogenlauf_pdf bogenlauf-pdf no
+
+# Every option of the table is offered, and after each the completion offers
+# what the table says follows it: nothing to be typed, the sheet formats,
+# any file name, or the documents again after a switch, also where a short
+# option ends a group of all the switches' letters.
+documents="-strich.pdf|GROSS.PDF|bericht.pdf|folder|mein heft.pdf"
+if [ -n "$listing" ]; then
+  sorted() { tr ' ' '\n' | grep -v '^$' | LC_ALL=C sort | paste -sd '|'; }
+  formats=$(sed -n 's/^sheet_formats //p' <<<"$listing" | sorted)
+  offered=(--)
+  letters=
+  while read -r _ short long kind; do
+    [ "$short" != . ] && offered+=("$short")
+    if [ "$long" != . ]; then
+      if [ "$kind" = switch ]; then offered+=("$long"); else offered+=("$long="); fi
+    fi
+    [ "$kind" = switch ] && [ "$short" != . ] && letters+=${short#-}
+  done < <(grep '^option ' <<<"$listing")
+  check "$(printf '%s ' "${offered[@]}" | sorted)" _bogenlauf_pdf bogenlauf-pdf -
+
+  while read -r _ short long kind; do
+    names=()
+    [ "$short" != . ] && names+=("$short" "-$letters${short#-}")
+    [ "$long" != . ] && names+=("$long")
+    for name in "${names[@]}"; do
+      case $kind in
+        switch) check "$documents" _bogenlauf_pdf bogenlauf-pdf "$name" "" ;;
+        typed) check "" _bogenlauf_pdf bogenlauf-pdf "$name" "" ;;
+        sheet_format) check "$formats" _bogenlauf_pdf bogenlauf-pdf "$name" "" ;;
+        file_name) check "notizen.txt" _bogenlauf_pdf bogenlauf-pdf "$name" no ;;
+        *) echo "FAIL $name: unknown kind of value '$kind'"; failures=$((failures + 1)) ;;
+      esac
+    done
+    # "--name=" is split at the "="; what follows is typed.
+    if [ "$long" != . ] && [ "$kind" != switch ]; then
+      check "" _bogenlauf_pdf bogenlauf-pdf "$long" = ""
+    fi
+  done < <(grep '^option ' <<<"$listing")
+else
+  echo "skipped: the completion of bogenlauf-pdf against its table of options, which is built with bogenlauf-pdf"
+fi
 
 if ((failures)); then
   echo "$failures completion cases failed"

@@ -4,14 +4,11 @@
 
 namespace bogenlauf::testing {
 
-std::vector<int> reading_order(const stack& sheets, bool top_outermost)
+std::vector<int> reading_order(const stack& sheets)
 {
     const std::size_t count = sheets.size();
-    auto nth_from_outside = [&](std::size_t n) -> const sheet& {
-        return top_outermost ? sheets[count - 1 - n] : sheets[n];
-    };
-    auto outside = [&](std::size_t n) { return top_outermost ? nth_from_outside(n).up : nth_from_outside(n).down; };
-    auto inside = [&](std::size_t n) { return top_outermost ? nth_from_outside(n).down : nth_from_outside(n).up; };
+    auto outside = [&](std::size_t n) { return sheets[count - 1 - n].up; };
+    auto inside = [&](std::size_t n) { return sheets[count - 1 - n].down; };
     std::vector<int> order;
     for (std::size_t n = 0; n < count; ++n) { // the front half, each sheet's right-hand outside then left-hand inside
         order.push_back(outside(n) ? outside(n)->right : 0);
@@ -31,8 +28,8 @@ void expect_booklet(const stack& sheets, int booklet_size, const std::string& ho
         wanted[static_cast<std::size_t>(page - 1)] = page <= last_printed ? page : 0;
     }
     ASSERT_EQ(sheets.size() * 4, wanted.size()) << how << " " << booklet_size;
-    const bool readable = reading_order(sheets, true) == wanted || reading_order(sheets, false) == wanted;
-    EXPECT_TRUE(readable) << how << ": the folded stack of " << booklet_size << " pages is no booklet";
+    EXPECT_EQ(reading_order(sheets), wanted) << how << ": the folded stack of " << booklet_size
+                                             << " pages, as it lies, is no booklet";
 }
 
 } // namespace bogenlauf::testing

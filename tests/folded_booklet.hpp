@@ -19,13 +19,15 @@ struct sheet {
 
 using stack = std::vector<sheet>; // front() lies at the bottom
 
-// Reads the stack as a booklet, folded with the top sheet outermost, and
-// returns the pages in reading order (0 for a side or half never printed);
-// with `top_outermost` false the bottom sheet is the outermost.
-std::vector<int> reading_order(const stack& sheets, bool top_outermost);
+// Reads the stack as a booklet as it lies: folded with the top sheet
+// outermost and its upper face outside. Returns the pages in reading order
+// (0 for a side or half never printed).
+std::vector<int> reading_order(const stack& sheets);
 
-// Expects the folded stack, read from the top or from the bottom, to give
-// the pages 1 to `booklet_size` in order, those past `last_printed` blank.
+// Expects the folded stack, as it lies in the output tray, to give the pages
+// 1 to `booklet_size` in order, those past `last_printed` blank: the help
+// screen says that the sheets come out in booklet order, to be folded as
+// they lie.
 void expect_booklet(const stack& sheets, int booklet_size, const std::string& how, int last_printed);
 inline void expect_booklet(const stack& sheets, int booklet_size, const std::string& how)
 {

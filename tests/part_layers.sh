@@ -8,9 +8,9 @@ declare -A allowed=(
   [booklet]="booklet"
   [writer]="writer"
   [tables]="tables writer booklet"
-  [imposer]="imposer booklet"
+  [imposer]="imposer writer booklet"
   [bogenlauf]="bogenlauf tables writer booklet"
-  [bogenlauf-pdf]="bogenlauf-pdf imposer booklet"
+  [bogenlauf-pdf]="bogenlauf-pdf imposer writer booklet"
   [web]="web imposer booklet"
 )
 failures=0

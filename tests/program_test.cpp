@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cerrno>
 #include <csignal>
 #include <ostream>
 #include <string>
@@ -144,13 +145,27 @@ void PrintTo(const write_failure_case& c, std::ostream* os)
 
 class write_failure : public ::testing::TestWithParam<write_failure_case> {};
 
+// The words of each failure, in ASCII as the tables are, the same as
+// bogenlauf-pdf's for the same error.
+std::string failure_line(stdout_target target)
+{
+    switch (target) {
+    case stdout_target::full_device:
+        return "kein Platz mehr auf dem Datentraeger (Fehler " + std::to_string(ENOSPC) + ")";
+    case stdout_target::closed:
+        return "nicht zum Schreiben geoeffnet (Fehler " + std::to_string(EBADF) + ")";
+    case stdout_target::broken_pipe:
+    default:
+        return "der Empfaenger hat die Verbindung beendet (Fehler " + std::to_string(EPIPE) + ")";
+    }
+}
+
 TEST_P(write_failure, ends_with_status_2_and_one_message)
 {
     const program_result result = run_program(GetParam().arguments, GetParam().target);
     EXPECT_EQ(result.signal, 0) << "killed by signal " << result.signal;
     EXPECT_EQ(result.exit_status, 2);
-    EXPECT_EQ(result.err.rfind("bogenlauf: Ausgabe fehlgeschlagen: ", 0), 0U) << result.err;
-    EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << "one line: " << result.err;
+    EXPECT_EQ(result.err, "bogenlauf: Ausgabe fehlgeschlagen: " + failure_line(GetParam().target) + "\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(every_writer, write_failure, ::testing::Values(

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Uses the comma lists as the README shows: qpdf reorders a PDF of 12
+# Uses the comma lists as docs/tables.md shows: qpdf reorders a PDF of 12
 # numbered pages into printing order, one PDF per pass (two-pass, with and
 # without -w) or per booklet (duplex), and pdftotext reads the page order
 # back. Exits 77 (skipped) where qpdf or pdftotext is missing.

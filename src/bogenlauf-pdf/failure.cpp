@@ -1,10 +1,11 @@
 #include "bogenlauf-pdf/failure.hpp"
 
-#include <cerrno>
 #include <cstdio>
+#include <string>
 
 #include "bogenlauf-pdf/pdf_command_line.hpp"
 #include "bogenlauf-pdf/platform.hpp"
+#include "writer/error_words.hpp"
 
 namespace bogenlauf::pdf {
 
@@ -20,68 +21,11 @@ void fail_on_command_line(imposer::user_text message)
 
 imposer::user_text file_error_reason(int error)
 {
-    switch (error) {
-    case ENOENT:
-        return "nicht vorhanden";
-    case ENOTDIR:
-        return "ein Teil des Pfades ist kein Ordner";
-    case EACCES:
-    case EPERM:
-        return "keine Berechtigung";
-    case EROFS:
-        return "der Datenträger ist schreibgeschützt";
-    case ENOSPC:
-        return "kein Platz mehr auf dem Datenträger";
-#ifdef EDQUOT // not in Windows' C library
-    case EDQUOT:
-        return "das Kontingent ist erschöpft";
-#endif
-    case EFBIG:
-        return "die Datei würde zu groß";
-    case EISDIR:
-        return "ist ein Ordner";
-    case ENAMETOOLONG:
-        return "der Name ist zu lang";
-    case EIO:
-        return "Ein-/Ausgabefehler";
-    case ENOMEM:
-        return "nicht genug Speicher";
-    case EBADF:
-        return "nicht zum Schreiben geöffnet";
-    case EBUSY:
-        return "ist gerade vom System belegt";
-    case EPIPE:
-        return "der Empfänger hat die Verbindung beendet";
-    case EXDEV:
-        return "liegt auf einem anderen Datenträger";
-    case ELOOP:
-        return "zu viele symbolische Verknüpfungen, vielleicht im Kreis";
-    case EMFILE:
-        return "zu viele offene Dateien";
-    case ENFILE:
-        return "zu viele offene Dateien im ganzen System";
-    case ETXTBSY:
-        return "die Datei wird gerade ausgeführt";
-    case EMLINK:
-        return "zu viele Verknüpfungen";
-    case EAGAIN:
-        return "gerade nicht möglich, bitte noch einmal versuchen";
-    case EEXIST:
-        return "ist schon vorhanden";
-    case ENXIO:
-    case ENODEV:
-        return "kein solches Gerät";
-    case EOPNOTSUPP:
-        return "vom Dateisystem nicht unterstützt";
-    case EOVERFLOW:
-        return "die Datei ist zu groß";
-#ifdef ESTALE // not in Windows' C library
-    case ESTALE:
-        return "die Datei auf dem Netzlaufwerk ist nicht mehr gültig";
-#endif
-    default:
+    const std::string_view words = error_words(error);
+    if (words.empty()) {
         return "Systemfehler " + std::to_string(error);
     }
+    return words;
 }
 
 namespace {

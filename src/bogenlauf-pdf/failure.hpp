@@ -27,8 +27,8 @@ struct failure {
 
 [[noreturn]] void fail_on_command_line(imposer::user_text message);
 
-// The reason for a failed system call on a file, in German; the C library's
-// own wording is English or depends on the locale.
+// The reason for a failed system call on a file, in the words of
+// writer/error_words.hpp, or its number.
 imposer::user_text file_error_reason(int error);
 
 // Writes the text on standard output, flushed; throws a failure when that

@@ -13,7 +13,7 @@ int run(int argument_count, const char* const* arguments)
     const command_line read = read_pdf_command_line(argument_count, arguments);
     switch (read.what) {
     case request::help:
-        write_to_standard_output(help_text);
+        write_to_standard_output(help_text());
         break;
     case request::version:
         write_to_standard_output("bogenlauf-pdf " BOGENLAUF_VERSION "\n");

@@ -10,6 +10,7 @@
 #include "bogenlauf-pdf/failure.hpp"
 #include "bogenlauf-pdf/output_files.hpp"
 #include "bogenlauf-pdf/platform.hpp"
+#include "bogenlauf-pdf/shell_word.hpp"
 #include "imposer/booklet_maker.hpp"
 
 namespace bogenlauf::pdf {
@@ -79,11 +80,12 @@ void check_output_name(const std::string& name, const platform::file_status* doc
 }
 
 // The program ends right after: taking the document and the booklet apart
-// would only cost time. Kept reachable, they are no leak to memory checkers.
+// would only cost time. Kept reachable, they are no leak to memory checkers:
+// through a volatile pointer, whose store no optimiser may leave out.
 void keep_to_the_end(const std::shared_ptr<const void>& read_and_made)
 {
-    static const auto* const kept = new std::shared_ptr<const void>(read_and_made);
-    static_cast<void>(kept);
+    [[maybe_unused]] static const std::shared_ptr<const void>* volatile kept = nullptr;
+    kept = new std::shared_ptr<const void>(read_and_made);
 }
 
 void write_warnings(const std::vector<imposer::user_text>& warnings)
@@ -93,21 +95,45 @@ void write_warnings(const std::vector<imposer::user_text>& warnings)
     }
 }
 
+// The failure's line; for an encrypted document with a command that
+// decrypts it, which runs as it is pasted into the system's shell.
+imposer::user_text failure_line(const imposer::imposing_failure& failed)
+{
+    if (failed.encrypted_document.empty()) {
+        return failed.message;
+    }
+    return failed.message + "; zuerst entschlüsseln, etwa mit qpdf --decrypt --password=KENNWORT " +
+           imposer::user_text::name(shell_word(failed.encrypted_document)) + " entschluesselt.pdf";
+}
+
 // Puts the files in place once the imposer has written them all, and tells
 // how to print them. Settings that do not fit the document, as a page list
 // past its end, make a wrong command line.
 void deliver(const imposer::imposing_result& result, pending_outputs& outputs)
 {
     if (const auto* failed = std::get_if<imposer::imposing_failure>(&result)) {
-        throw failure{failed->message, failed->wrong_settings ? status_wrong_command_line : status_failed};
+        throw failure{failure_line(*failed), failed->wrong_settings ? status_wrong_command_line : status_failed};
     }
     const auto& booklet = std::get<imposer::imposed_booklet>(result);
     write_warnings(booklet.warnings);
     // Files that come without the steps to print them are no use: the steps
     // go out first, and when they cannot, no file is put in place.
     write_to_standard_output(booklet.printing_steps);
-    outputs.put_in_place();
+    write_warnings(outputs.put_in_place());
     keep_to_the_end(booklet.read_and_made);
+}
+
+// Once the files are begun, a failure of the run removes them; its line
+// names what could not be removed.
+template <typename Run>
+void delivered_or_discarded(pending_outputs& outputs, Run run)
+{
+    try {
+        run();
+    } catch (failure& failed) {
+        outputs.discard(failed.message);
+        throw;
+    }
 }
 
 } // namespace
@@ -121,14 +147,16 @@ void make_booklet(const std::string& document, const imposer::imposing_settings&
 
     pending_outputs outputs(document);
     const imposer::imposing_result result = imposer::make_booklet(document, read, settings, outputs);
-    // The document is read while the booklet is made: one written to
-    // meanwhile, as one still being saved or downloaded, gives a booklet of
-    // two versions, or none.
-    if (read->file().changed_since_opened()) {
-        fail_on_file(document, "wurde beim Lesen verändert; bitte erneut aufrufen, sobald die Datei fertig "
-                               "geschrieben ist");
-    }
-    deliver(result, outputs);
+    delivered_or_discarded(outputs, [&] {
+        // The document is read while the booklet is made: one written to
+        // meanwhile, as one still being saved or downloaded, gives a booklet
+        // of two versions, or none.
+        if (read->file().changed_since_opened()) {
+            fail_on_file(document, "wurde beim Lesen verändert; bitte erneut aufrufen, sobald die Datei fertig "
+                                   "geschrieben ist");
+        }
+        deliver(result, outputs);
+    });
 }
 
 void make_test_print(const imposer::imposing_settings& settings)
@@ -137,7 +165,8 @@ void make_test_print(const imposer::imposing_settings& settings)
         check_output_name(name, nullptr);
     }
     pending_outputs outputs("");
-    deliver(imposer::make_test_print(settings, outputs), outputs);
+    const imposer::imposing_result result = imposer::make_test_print(settings, outputs);
+    delivered_or_discarded(outputs, [&] { deliver(result, outputs); });
 }
 
 } // namespace bogenlauf::pdf

@@ -2,12 +2,16 @@
 // its target's folder and put in place only once every output of the run is
 // complete. When putting one in place fails, those put there before are
 // taken back and the older files of their names restored, so that the
-// folders hold what they held before.
+// folders hold what they held before. Where a step of that fails too,
+// nothing of the user's is lost: an older file that cannot be put back stays
+// under its temporary name, and the failure's line says where, as it names
+// every file of the run that could not be removed.
 #pragma once
 
 #include <list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "bogenlauf-pdf/platform.hpp"
 #include "imposer/booklet_maker.hpp"
@@ -21,19 +25,28 @@ public:
     // where the document does, and another place is only a -o away.
     pending_output(std::string target, bool in_document_folder);
 
+    [[nodiscard]] const std::string& folder() const { return folder_; }
+
     // Appends to the file; a failed write throws a failure.
     void write(std::string_view bytes);
     // Writes everything through to the disk.
     void complete();
     // Gives the completed file a temporary name next to its target.
     void name_temporarily();
-    // Renames it to its target. With `keep_older` an older file of that
-    // name is kept aside, for take_back().
-    void put_in_place(bool keep_older);
-    // Undoes put_in_place(): the older file is back, or none is there.
-    void take_back();
-    // Lets go of the older file once every output is in place.
-    void forget_older();
+    // Renames it to its target, keeping an older file of that name aside
+    // for take_back().
+    void put_in_place();
+    // Writes the names in the target's folder through to the disk.
+    void write_folder_through();
+    // Undoes put_in_place(), also one that failed half way: the older file
+    // is back, or none is there. What cannot be undone is told in `told`.
+    void take_back(imposer::user_text& told);
+    // Removes what is left of the file under its temporary name; what
+    // cannot be removed is told in `told`.
+    void discard(imposer::user_text& told);
+    // Lets go of the older file once every output is in place; gives the
+    // warnings about what stays.
+    std::vector<imposer::user_text> forget_older();
 
 private:
     [[noreturn]] void fail_writing(int error) const;
@@ -42,7 +55,8 @@ private:
     std::string folder_;
     bool in_document_folder_;
     platform::new_file file_;
-    std::string older_; // where the older file is kept aside
+    std::string older_;     // where the older file is kept aside
+    std::string left_over_; // a name of the run that could not be removed
     bool placed_ = false;
 };
 
@@ -57,10 +71,17 @@ public:
     void end_file() override;
 
     // All files go to their targets, or none: a failure throws after
-    // taking back those already there.
-    void put_in_place();
+    // taking back those already there and removing the others. Gives the
+    // warnings about older files that stay under their temporary names.
+    std::vector<imposer::user_text> put_in_place();
+    // Removes every file not in place; a failure's line is to tell what
+    // cannot be removed.
+    void discard(imposer::user_text& told);
 
 private:
+    // Once for each folder of the files.
+    void write_folders_through();
+
     std::string document_folder_;
     std::list<pending_output> files_;
 };

@@ -97,6 +97,11 @@ public:
     // Renames the closed file to `target`, replacing any file of that name
     // in one step; the file is no longer this object's.
     int rename_to(const std::string& target);
+    // The short temporary name the file has in its folder, or "".
+    [[nodiscard]] const std::string& temporary_name() const { return temporary_name_; }
+    // Closes and removes the file now instead of at the end; when removing
+    // its temporary name fails, that is left to the caller to tell of.
+    int remove();
 
 private:
     void forget_temporary_name();
@@ -109,13 +114,21 @@ private:
 
 // Keeps the file at `path` under a short temporary name of its folder as
 // well, by a hard link, or where the file system has none by renaming it;
-// ENOENT when there is no such file. `aside` is set only on success.
+// ENOENT when there is no such file. `aside` is set on success, and on a
+// failure that left an empty file of the attempt behind under that name.
 int keep_aside(const std::string& path, const std::string& folder, std::string& aside);
 
-// Puts the file kept aside back at `path`.
-void restore(const std::string& aside, const std::string& path);
+// Renames the file `from` to `to`, replacing any file of that name in one
+// step.
+int rename_file(const std::string& from, const std::string& to);
 
-void remove_file(const std::string& path);
+int remove_file(const std::string& path);
+
+// Writes the names in the folder through to the disk where the system asks
+// for it, so that files renamed into it stay so after a power cut. A folder
+// that cannot be opened for that, or whose file system does not do it,
+// counts as written.
+int write_folder_through(const std::string& folder);
 
 // From now on an interrupting or terminating signal, or SIGPIPE, removes the
 // temporary files before it ends the program, and a file grown past its size

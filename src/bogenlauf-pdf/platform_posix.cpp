@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "bogenlauf-pdf/platform.hpp"
+#include "bogenlauf-pdf/platform_calls.hpp"
 #include "bogenlauf-pdf/temporary_names.hpp"
 
 namespace bogenlauf::pdf::platform {
@@ -58,21 +59,41 @@ extern "C" void remove_temporary_files_and_end(int signal_number)
 
 constexpr std::array ending_signals = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
 
+const char* folder_path(const std::string& folder)
+{
+    return folder.empty() ? "." : folder.c_str();
+}
+
+int created_new(const std::string& path, mode_t mode)
+{
+    return allowed(call::create_named) ? open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode) : -1;
+}
+
 int created_under_temporary_name(const std::string& folder, std::string& name)
 {
     int descriptor = -1;
     const int error = under_free_temporary_name(folder, name, [&](const std::string& tried) {
-        descriptor = open(tried.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        descriptor = created_new(tried, 0666);
         return descriptor >= 0;
     });
     errno = error;
     return descriptor;
 }
 
+bool linked(const std::string& path, const std::string& second_name)
+{
+    return allowed(call::link) && link(path.c_str(), second_name.c_str()) == 0;
+}
+
+int removed(const std::string& path)
+{
+    return allowed(call::remove) && unlink(path.c_str()) == 0 ? 0 : errno;
+}
+
 #ifdef O_TMPFILE
 int created_without_name(const std::string& folder)
 {
-    return open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    return allowed(call::create_unnamed) ? open(folder_path(folder), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666) : -1;
 }
 
 bool without_name_is_refused(int error)
@@ -86,10 +107,12 @@ bool without_name_is_refused(int error)
 bool link_descriptor(int descriptor, const std::string& name)
 {
     const std::string by_proc = "/proc/self/fd/" + std::to_string(descriptor);
-    if (linkat(AT_FDCWD, by_proc.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+    if (allowed(call::name_by_proc) &&
+        linkat(AT_FDCWD, by_proc.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
         return true;
     }
-    return errno == ENOENT && linkat(descriptor, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0;
+    return errno == ENOENT && allowed(call::name_by_descriptor) &&
+           linkat(descriptor, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0;
 }
 #else
 int created_without_name(const std::string& /*folder*/)
@@ -262,7 +285,7 @@ new_file::~new_file()
         static_cast<void>(std::fclose(stream_));
     }
     if (!temporary_name_.empty()) {
-        unlink(temporary_name_.c_str());
+        static_cast<void>(removed(temporary_name_));
         forget_temporary_name();
     }
 }
@@ -282,7 +305,9 @@ int new_file::write(std::string_view bytes)
 int new_file::write_through()
 {
     errno = 0;
-    return std::fflush(stream_) == 0 && fsync(fileno(stream_)) == 0 ? 0 : error_or_input_output_error();
+    return std::fflush(stream_) == 0 && allowed(call::sync_file) && fsync(fileno(stream_)) == 0
+               ? 0
+               : error_or_input_output_error();
 }
 
 int new_file::close_under_temporary_name()
@@ -304,51 +329,74 @@ int new_file::close_under_temporary_name()
 
 int new_file::rename_to(const std::string& target)
 {
-    if (std::rename(temporary_name_.c_str(), target.c_str()) != 0) {
-        return errno;
+    if (const int error = rename_file(temporary_name_, target); error != 0) {
+        return error;
     }
     forget_temporary_name();
     return 0;
 }
 
+int new_file::remove()
+{
+    if (stream_ != nullptr) {
+        static_cast<void>(std::fclose(stream_));
+        stream_ = nullptr;
+    }
+    const int error = temporary_name_.empty() ? 0 : removed(temporary_name_);
+    forget_temporary_name();
+    return error;
+}
+
 int keep_aside(const std::string& path, const std::string& folder, std::string& aside)
 {
-    const int error = under_free_temporary_name(
-        folder, aside, [&](const std::string& tried) { return link(path.c_str(), tried.c_str()) == 0; });
+    const int error =
+        under_free_temporary_name(folder, aside, [&](const std::string& tried) { return linked(path, tried); });
     if (error == 0 || error == ENOENT) {
         return error;
     }
     // No hard links here: the file moves aside, onto a name made free for it.
     int placeholder = -1;
     const int no_name = under_free_temporary_name(folder, aside, [&](const std::string& tried) {
-        placeholder = open(tried.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        placeholder = created_new(tried, 0600);
         return placeholder >= 0;
     });
     if (no_name != 0) {
         return no_name;
     }
     close(placeholder);
-    if (std::rename(path.c_str(), aside.c_str()) != 0) {
-        const int moving = errno;
-        unlink(aside.c_str());
-        aside.clear();
+    if (const int moving = rename_file(path, aside); moving != 0) {
+        if (removed(aside) == 0) {
+            aside.clear();
+        }
         return moving;
     }
     return 0;
 }
 
-void restore(const std::string& aside, const std::string& path)
+int rename_file(const std::string& from, const std::string& to)
 {
-    // Where the aside is a hard link to the file still at `path`, the
-    // rename does nothing and the unlink takes the aside away; else the
-    // rename takes it.
-    static_cast<void>(std::rename(aside.c_str(), path.c_str()));
-    unlink(aside.c_str());
+    return allowed(call::rename) && std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
-void remove_file(const std::string& path)
+int remove_file(const std::string& path)
 {
-    unlink(path.c_str());
+    return removed(path);
+}
+
+int write_folder_through(const std::string& folder)
+{
+    const int descriptor = open(folder_path(folder), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) {
+        return 0;
+    }
+    int error = allowed(call::sync_folder) && fsync(descriptor) == 0 ? 0 : errno;
+    close(descriptor);
+    // EINVAL: a file system that keeps its folders in no way that fsync
+    // could write through.
+    if (error == EINVAL) {
+        error = 0;
+    }
+    return error;
 }
 
 void remove_temporary_files_on_signals()

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bogenlauf-pdf/platform.hpp"
+#include "bogenlauf-pdf/platform_calls.hpp"
 #include "bogenlauf-pdf/temporary_names.hpp"
 
 namespace bogenlauf::pdf::platform {
@@ -109,6 +110,11 @@ bool succeeded(BOOL result)
         return false;
     }
     return true;
+}
+
+int removed(const std::string& path)
+{
+    return allowed(call::remove) && succeeded(DeleteFileW(wide(path).c_str())) ? 0 : errno;
 }
 
 // The C library gives EINVAL for the Windows errors that it has no errno
@@ -253,6 +259,9 @@ std::FILE* created_under_temporary_name(const std::string& folder, std::string& 
 {
     HANDLE file = INVALID_HANDLE_VALUE;
     const int error = under_free_temporary_name(folder, name, [&](const std::string& tried) {
+        if (!allowed(call::create_named)) {
+            return false;
+        }
         file = CreateFileW(wide(tried).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
                            CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE) {
@@ -275,7 +284,7 @@ std::FILE* created_under_temporary_name(const std::string& folder, std::string& 
         } else {
             CloseHandle(file);
         }
-        DeleteFileW(wide(name).c_str());
+        static_cast<void>(removed(name));
         errno = failed;
     }
     return stream;
@@ -283,7 +292,8 @@ std::FILE* created_under_temporary_name(const std::string& folder, std::string& 
 
 bool move_file(const std::string& from, const std::string& to, DWORD flags)
 {
-    return succeeded(MoveFileExW(wide(from).c_str(), wide(to).c_str(), flags | MOVEFILE_WRITE_THROUGH));
+    return allowed(call::rename) &&
+           succeeded(MoveFileExW(wide(from).c_str(), wide(to).c_str(), flags | MOVEFILE_WRITE_THROUGH));
 }
 
 } // namespace
@@ -399,7 +409,7 @@ new_file::~new_file()
         static_cast<void>(std::fclose(stream_));
     }
     if (!temporary_name_.empty()) {
-        DeleteFileW(wide(temporary_name_).c_str());
+        static_cast<void>(removed(temporary_name_));
         forget_temporary_name();
     }
 }
@@ -422,7 +432,7 @@ int new_file::write_through()
     if (std::fflush(stream_) != 0) {
         return c_library_error();
     }
-    return FlushFileBuffers(handle_of(stream_)) != 0 ? 0 : last_error();
+    return allowed(call::sync_file) && succeeded(FlushFileBuffers(handle_of(stream_))) ? 0 : errno;
 }
 
 int new_file::close_under_temporary_name()
@@ -435,18 +445,29 @@ int new_file::close_under_temporary_name()
 
 int new_file::rename_to(const std::string& target)
 {
-    if (!move_file(temporary_name_, target, MOVEFILE_REPLACE_EXISTING)) {
-        return errno;
+    if (const int error = rename_file(temporary_name_, target); error != 0) {
+        return error;
     }
     forget_temporary_name();
     return 0;
+}
+
+int new_file::remove()
+{
+    if (stream_ != nullptr) {
+        static_cast<void>(std::fclose(stream_));
+        stream_ = nullptr;
+    }
+    const int error = temporary_name_.empty() ? 0 : removed(temporary_name_);
+    forget_temporary_name();
+    return error;
 }
 
 int keep_aside(const std::string& path, const std::string& folder, std::string& aside)
 {
     const std::wstring file = wide(path);
     const int error = under_free_temporary_name(folder, aside, [&](const std::string& tried) {
-        return succeeded(CreateHardLinkW(wide(tried).c_str(), file.c_str(), nullptr));
+        return allowed(call::link) && succeeded(CreateHardLinkW(wide(tried).c_str(), file.c_str(), nullptr));
     });
     if (error == 0 || error == ENOENT) {
         return error;
@@ -455,18 +476,20 @@ int keep_aside(const std::string& path, const std::string& folder, std::string& 
     return under_free_temporary_name(folder, aside, [&](const std::string& tried) { return move_file(path, tried, 0); });
 }
 
-void restore(const std::string& aside, const std::string& path)
+int rename_file(const std::string& from, const std::string& to)
 {
-    // Where the aside is a hard link to the file still at `path`, the move
-    // may do nothing, and the deletion takes the aside away; else the move
-    // takes it.
-    static_cast<void>(move_file(aside, path, MOVEFILE_REPLACE_EXISTING));
-    DeleteFileW(wide(aside).c_str());
+    return move_file(from, to, MOVEFILE_REPLACE_EXISTING) ? 0 : errno;
 }
 
-void remove_file(const std::string& path)
+int remove_file(const std::string& path)
 {
-    DeleteFileW(wide(path).c_str());
+    return removed(path);
+}
+
+// MOVEFILE_WRITE_THROUGH has written the folder's names already.
+int write_folder_through(const std::string& /*folder*/)
+{
+    return 0;
 }
 
 void remove_temporary_files_on_signals()

@@ -67,23 +67,6 @@ bool has_pdf_header(std::string_view name, const document_source& document)
     return head.find("%PDF-") != std::string::npos;
 }
 
-// The name as one word for a POSIX shell, so that a command with it runs
-// as it is pasted; a name starting with "-" gets "./" so that it is no
-// option.
-std::string shell_word(std::string_view name)
-{
-    constexpr std::string_view plain = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-+=.,:/@%";
-    std::string word = (name.substr(0, 1) == "-" ? "./" : "") + std::string(name);
-    if (word.find_first_not_of(plain) == std::string::npos) {
-        return word;
-    }
-    std::string quoted = "'";
-    for (const char character : word) {
-        quoted += character == '\'' ? std::string("'\\''") : std::string(1, character);
-    }
-    return quoted + "'";
-}
-
 void read_document(QPDF& document, std::string_view name, const std::shared_ptr<const document_source>& source,
                    bool has_pdf_header)
 {
@@ -92,10 +75,8 @@ void read_document(QPDF& document, std::string_view name, const std::shared_ptr<
         document.processInputSource(std::make_shared<source_reading>(std::string(name), source));
     } catch (const QPDFExc& error) {
         if (error.getErrorCode() == qpdf_e_password) {
-            throw imposing_failure{user_text::name(name) +
-                                   ": ist verschlüsselt und braucht ein Kennwort; zuerst entschlüsseln, etwa mit "
-                                   "qpdf --decrypt --password=KENNWORT " +
-                                   user_text::name(shell_word(name)) + " entschluesselt.pdf"};
+            throw imposing_failure{user_text::name(name) + ": ist verschlüsselt und braucht ein Kennwort", false,
+                                   std::string(name)};
         }
         fail_as_unreadable(name, has_pdf_header);
     } catch (const std::bad_alloc&) {

@@ -18,20 +18,24 @@
 
 namespace bogenlauf::imposer {
 
-// The name that the front ends put before every line of a failure or a
-// warning, so that the browser page shows the line the command line writes.
+// The name that the command line puts before every line of a failure or a
+// warning.
 inline constexpr const char* program_name = "bogenlauf-pdf";
 
 // A failure: one German line that names the file and says why.
 struct imposing_failure {
     user_text message;
     bool wrong_settings = false; // the settings do not fit the document, as a page list past its end
+    // The document opens only with a password, as `message` says: each front
+    // end adds how its users take the password off the document named here.
+    std::string encrypted_document{};
 };
 
 // Where the imposed files go, one after the other, under the names of
 // output_names(): the command line writes them to temporary files, the
-// browser page keeps them in memory. A sink that cannot take the bytes
-// throws an imposing_failure, which the imposer hands on as its result.
+// browser page hands them to its worker block by block. A sink that cannot
+// take the bytes throws an imposing_failure, which the imposer hands on as
+// its result.
 class output_sink {
 public:
     output_sink() = default;
@@ -47,8 +51,8 @@ public:
 };
 
 // Where the imposer reads the document, as the PDF library asks for its
-// parts: the command line reads them from the file, the browser page hands
-// over the whole document in memory. Threads may read at the same time. A
+// parts: the command line reads them from the file, the browser page from
+// the file the user chose. Threads may read at the same time. A
 // source that cannot give the bytes throws an imposing_failure, which the
 // imposer hands on as its result.
 class document_source {

@@ -1,30 +1,10 @@
 #include "imposer/user_text.hpp"
 
-#include <array>
 #include <utility>
 
+#include "writer/ascii_spelling.hpp"
+
 namespace bogenlauf::imposer {
-
-namespace {
-
-struct transliteration {
-    std::string_view letter;
-    std::string_view in_ascii;
-    std::string_view in_capitals;
-};
-
-constexpr std::array transliterations = {
-    transliteration{"ä", "ae", "ae"}, transliteration{"ö", "oe", "oe"}, transliteration{"ü", "ue", "ue"},
-    transliteration{"ß", "ss", "SS"}, transliteration{"Ä", "Ae", "AE"}, transliteration{"Ö", "Oe", "OE"},
-    transliteration{"Ü", "Ue", "UE"},
-};
-
-bool is_capital(char character)
-{
-    return character >= 'A' && character <= 'Z';
-}
-
-} // namespace
 
 user_text::user_text(std::string_view words)
 {
@@ -67,23 +47,7 @@ std::string spell(std::string_view german_words, spelling form)
         return std::string(german_words);
     }
     std::string text;
-    for (std::size_t at = 0; at < german_words.size();) {
-        const std::string_view rest = german_words.substr(at);
-        bool replaced = false;
-        for (const transliteration& letter : transliterations) {
-            if (rest.substr(0, letter.letter.size()) == letter.letter) {
-                const std::size_t next = letter.letter.size();
-                const bool in_capitals = next < rest.size() && is_capital(rest[next]);
-                text += in_capitals ? letter.in_capitals : letter.in_ascii;
-                at += next;
-                replaced = true;
-                break;
-            }
-        }
-        if (!replaced) {
-            text += german_words[at++];
-        }
-    }
+    spell_in_ascii(german_words, [&text](std::string_view piece) { text += piece; });
     return text;
 }
 

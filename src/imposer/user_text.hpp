@@ -42,8 +42,7 @@ private:
     std::vector<part> parts_;
 };
 
-// German words in that spelling: in ASCII, "ä" becomes "ae", "Ä" "Ae" (or
-// "AE" within a word in capitals), "ß" "ss", and so on; other bytes stay.
+// German words in that spelling, in ASCII as spell_in_ascii() spells them.
 std::string spell(std::string_view german_words, spelling form);
 
 } // namespace bogenlauf::imposer

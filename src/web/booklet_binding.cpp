@@ -1,12 +1,17 @@
 // The browser page's way into the imposition core: a plain C interface for
-// the worker, which copies the document into the module's memory, imposes
-// it, reads the result's description (JSON) and the files' bytes, and then
-// lets the module forget them.
+// the worker. The core reads the document where it asks from the file the
+// page chose, through the worker, and hands each file it makes to the
+// worker block by block, so that neither is held in the module's memory
+// whole; the result's description comes back as JSON.
 #include <emscripten/em_js.h>
 #include <emscripten/emscripten.h>
 
+#include <qpdf/QUtil.hh>
+#include <qpdf/RandomDataProvider.hh>
+
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -222,10 +227,22 @@ private:
     bool value_due_ = true; // after an opening bracket or a key: no comma
 };
 
-// The line the command line writes on standard error.
+// A line as the command line writes it on standard error, without the
+// program's name in front: the page is no program that its users call.
 std::string message_line(const user_text& message)
 {
-    return std::string(program_name) + ": " + message.spelled(page_spelling);
+    return message.spelled(page_spelling);
+}
+
+// The failure's line; for an encrypted document with what its users can do
+// about it, where the command line names a command for its shell.
+user_text failure_line(const imposing_failure& failed)
+{
+    if (failed.encrypted_document.empty()) {
+        return failed.message;
+    }
+    return failed.message + "; bitte zuerst das Kennwort entfernen, etwa mit dem Programm, das die Datei "
+                            "erstellt hat, und sie dann neu wählen";
 }
 
 void write_side(json_writer& json, std::string_view name, const sheet_side& printed)
@@ -255,7 +272,19 @@ void write_pictured_sheets(json_writer& json, const std::vector<printed_sheet>& 
     json.close(']');
 }
 
-std::string describe_booklet(const imposed_booklet& booklet, const memory_sink& files)
+// The sheet's size, for the proportions of the picture.
+void write_sheet(json_writer& json, const sheet_format& sheet)
+{
+    json.key("sheet")
+        .open('{')
+        .key("width")
+        .number(std::llround(sheet.width))
+        .key("height")
+        .number(std::llround(sheet.height))
+        .close('}');
+}
+
+std::string describe_booklet(const imposed_booklet& booklet, const imposing_settings& settings)
 {
     json_writer json;
     json.open('{').key("steps").text(booklet.printing_steps.spelled(page_spelling));
@@ -263,11 +292,8 @@ std::string describe_booklet(const imposed_booklet& booklet, const memory_sink& 
     for (const user_text& warning : booklet.warnings) {
         json.text(message_line(warning));
     }
-    json.close(']').key("files").open('[');
-    for (const imposed_file& file : files.files()) {
-        json.text(file.name);
-    }
     json.close(']');
+    write_sheet(json, settings.sheet);
     write_pictured_sheets(json, booklet.sheets);
     return json.close('}').json();
 }
@@ -278,10 +304,13 @@ std::string describe_failure(const user_text& message)
     return json.open('{').key("failure").text(message_line(message)).close('}').json();
 }
 
-// What the last run left for the worker to take.
+// What the last run left: its description for the worker to read, and the
+// document as read and the last file made. After a run that made the
+// memory grow, the page replaces the worker, which gives the memory back at
+// once, so they are taken apart only when the next run begins.
 struct last_run {
     std::string description;
-    std::unique_ptr<memory_sink> files = std::make_unique<memory_sink>();
+    std::shared_ptr<const void> read_and_made;
 };
 
 last_run& kept()
@@ -290,65 +319,130 @@ last_run& kept()
     return run;
 }
 
-const imposed_file* file_at(int index)
-{
-    const std::vector<imposed_file>& files = kept().files->files();
-    return index >= 0 && static_cast<std::size_t>(index) < files.size() ? &files[static_cast<std::size_t>(index)]
-                                                                        : nullptr;
-}
-
-// NOLINTBEGIN(cppcoreguidelines-pro-type-reinterpret-cast): bytes as the worker hands them over and takes them.
+// The worker's side of the module. Addresses and lengths go to it as
+// unsigned numbers: the memory may grow past 2 GiB.
 // clang-format off
 EM_JS(void, report_progress, (double share_done), { Module["reportProgress"](share_done); });
+// How many bytes of the document from `offset` on the worker has copied to
+// `into`, or -1 when the file has changed since it was chosen or is gone.
+EM_JS(double, read_document, (double offset, char* into, std::size_t length), {
+    return Module["readDocument"](offset, into >>> 0, length >>> 0);
+});
+EM_JS(void, begin_output, (const char* name), { Module["beginOutput"](UTF8ToString(name)); });
+EM_JS(void, write_output, (const char* bytes, std::size_t length), {
+    Module["writeOutput"](bytes >>> 0, length >>> 0);
+});
+EM_JS(void, fill_with_random_bytes, (unsigned char* into, std::size_t length), {
+    Module["fillWithRandomBytes"](into >>> 0, length >>> 0);
+});
 // clang-format on
 
-// Runs `make` with the settings read over the defaults; the files it makes
-// are kept for the worker, those of a failed run forgotten.
+// The document in the file the page chose, read through the worker.
+class chosen_document final : public document_source {
+public:
+    chosen_document(std::string name, std::uint64_t size) : name_(std::move(name)), size_(size) {}
+
+    [[nodiscard]] std::uint64_t size() const override { return size_; }
+
+    std::size_t read_at(std::uint64_t offset, char* into, std::size_t length) const override
+    {
+        const double got = read_document(static_cast<double>(offset), into, length);
+        if (got < 0) {
+            changed_ = true;
+            throw imposing_failure{changed_line()};
+        }
+        return static_cast<std::size_t>(got);
+    }
+
+    // Whether a reading found the file changed: whatever the PDF library
+    // made of that, the booklet would mix two versions of the document.
+    [[nodiscard]] bool changed() const { return changed_; }
+
+    [[nodiscard]] user_text changed_line() const
+    {
+        return user_text::name(name_) + ": die Datei hat sich geändert, bitte neu wählen";
+    }
+
+private:
+    std::string name_;
+    std::uint64_t size_;
+    mutable bool changed_ = false;
+};
+
+// The files go to the worker as the core writes them.
+class worker_sink final : public output_sink {
+public:
+    void begin_file(const std::string& name) override { begin_output(name.c_str()); }
+    void write(std::string_view bytes) override { write_output(bytes.data(), bytes.size()); }
+    void end_file() override {}
+};
+
+// libqpdf asks for random data in the middle of reading a document
+// encrypted with AES-256, which a module without a file system cannot take
+// from the system's source: the browser's gives it. Nothing of it reaches
+// the files, which are the command line's byte for byte.
+class browser_random_data final : public RandomDataProvider {
+public:
+    void provideRandomData(unsigned char* data, size_t length) override { fill_with_random_bytes(data, length); }
+};
+
+void use_browser_random_data()
+{
+    static browser_random_data provider;
+    QUtil::setRandomDataProvider(&provider);
+}
+
+// Runs `make` with the settings read over the defaults, its files going to
+// the worker, which forgets those of a failed run.
 template <typename Make>
 std::string run(std::string_view setting_lines, std::string output_prefix, Make make)
 {
+    use_browser_random_data();
+    kept().read_and_made.reset();
     imposing_settings settings;
     settings.output_prefix = std::move(output_prefix);
     if (const refusal refused = read_settings(setting_lines, settings)) {
         return describe_failure(*refused);
     }
-    kept().files = std::make_unique<memory_sink>();
-    const imposing_result result = make(settings, *kept().files);
+    worker_sink files;
+    imposing_result result = make(settings, files);
     if (const auto* failed = std::get_if<imposing_failure>(&result)) {
-        kept().files = std::make_unique<memory_sink>();
-        return describe_failure(failed->message);
+        return describe_failure(failure_line(*failed));
     }
-    return describe_booklet(std::get<imposed_booklet>(result), *kept().files);
+    auto& booklet = std::get<imposed_booklet>(result);
+    kept().read_and_made = std::move(booklet.read_and_made);
+    return describe_booklet(booklet, settings);
 }
 
-std::string impose(const char* document_name, const unsigned char* bytes, std::size_t size, const char* setting_lines)
+std::string impose(const char* document_name, double document_size, const char* setting_lines)
 {
-    const auto document =
-        std::make_shared<document_in_memory>(std::string_view(reinterpret_cast<const char*>(bytes), size));
-    return run(setting_lines, default_output_prefix(document_name),
-               [&](const imposing_settings& read, memory_sink& files) {
-                   return make_booklet(document_name, document, read, files,
-                                       [](double share) { report_progress(share); });
-               });
+    const auto document = std::make_shared<chosen_document>(document_name, static_cast<std::uint64_t>(document_size));
+    std::string description = run(setting_lines, default_output_prefix(document_name),
+                                  [&](const imposing_settings& read, output_sink& files) {
+                                      return make_booklet(document_name, document, read, files,
+                                                          [](double share) { report_progress(share); });
+                                  });
+    return document->changed() ? describe_failure(document->changed_line()) : description;
 }
 
 std::string print_test(const char* setting_lines)
 {
     return run(setting_lines, test_print_prefix,
-               [](const imposing_settings& read, memory_sink& files) { return make_test_print(read, files); });
+               [](const imposing_settings& read, output_sink& files) { return make_test_print(read, files); });
 }
 
 } // namespace
 
 extern "C" {
 
-// Imposes the document under its file name with the settings ("name=value"
-// lines) and returns the description of the booklet, or of the failure, as
-// JSON; it and the files stay until the next call or bogenlauf_forget.
-EMSCRIPTEN_KEEPALIVE const char* bogenlauf_impose(const char* document_name, const unsigned char* bytes,
-                                                  std::size_t size, const char* setting_lines)
+// Imposes the document of that name and size, which the worker reads from
+// its file, with the settings ("name=value" lines), and returns the
+// description of the booklet, or of the failure, as JSON; it stays until
+// the next call.
+EMSCRIPTEN_KEEPALIVE const char* bogenlauf_impose(const char* document_name, double document_size,
+                                                  const char* setting_lines)
 {
-    kept().description = impose(document_name, bytes, size, setting_lines);
+    kept().description = impose(document_name, document_size, setting_lines);
     return kept().description.c_str();
 }
 
@@ -358,24 +452,6 @@ EMSCRIPTEN_KEEPALIVE const char* bogenlauf_test_print(const char* setting_lines)
 {
     kept().description = print_test(setting_lines);
     return kept().description.c_str();
-}
-
-EMSCRIPTEN_KEEPALIVE const unsigned char* bogenlauf_file_bytes(int index)
-{
-    const imposed_file* file = file_at(index);
-    return file != nullptr ? reinterpret_cast<const unsigned char*>(file->bytes.data()) : nullptr;
-}
-// NOLINTEND(cppcoreguidelines-pro-type-reinterpret-cast)
-
-EMSCRIPTEN_KEEPALIVE std::size_t bogenlauf_file_size(int index)
-{
-    const imposed_file* file = file_at(index);
-    return file != nullptr ? file->bytes.size() : 0;
-}
-
-EMSCRIPTEN_KEEPALIVE void bogenlauf_forget()
-{
-    kept() = last_run{};
 }
 
 // The names of the sheet formats, as the command line's help lists them.

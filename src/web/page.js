@@ -1,25 +1,29 @@
-// The page: takes the document from the file input or a drop, hands it with
-// the chosen settings to the imposer's worker, shows the progress, then the
-// summary and the printing steps as the command line writes them, the files
-// to download under the command line's names and a picture of the first
-// sheets; or the command line's failure line. The test print is made the
-// same way, without a document.
+// The page: takes the document from the file input or a drop anywhere on
+// the window, hands it with the chosen settings to a worker of the imposer,
+// which reads it from the file, shows the progress, then the summary and the
+// printing steps as the command line writes them, the files to download
+// under the command line's names and a picture of the first sheets; or the
+// failure line. The test print is made the same way, without a document.
+// A run is cancelled by ending its worker, and a run that made the worker's
+// memory grow gives it back the same way.
 import { build_settings_form, chosen_settings, complete_form } from "./settings_form.js";
 import { sheet_picture } from "./sheet_picture.js";
 
 const by_id = (id) => document.getElementById(id);
 const file_input = by_id("document");
-const drop_zone = by_id("document-drop");
 const options = by_id("options");
 const status = by_id("status");
 const status_text = by_id("status-text");
 const progress = by_id("progress");
+const cancel_button = by_id("cancel");
 const failure = by_id("failure");
 const booklet = by_id("booklet");
 const booklet_heading = by_id("booklet-heading");
 const first_sheets = by_id("first-sheets");
+const drop_overlay = by_id("drop-overlay");
+// Where the options stand beside the result instead of above it.
+const wide_screen = matchMedia("(min-width: 60rem)");
 
-const worker = new Worker("worker.js", { type: "module" });
 let chosen_document = null;
 // The booklet or the test print, whichever was asked for last, and the
 // settings it was asked for with: a change of them makes it again. A field
@@ -29,8 +33,47 @@ let chosen_document = null;
 let asked_for = null;
 let asked_with = "";
 let current_run = 0;
+let running = false;
 let running_text = "";
+// Whether the run's end takes the focus to what it shows: after choosing a
+// document or pressing a button, not after changing an option.
+let focus_on_end = false;
 let download_addresses = [];
+let loaded = false;
+
+// The worker that takes the next run: loading, or ready for it; and the
+// module the first one compiled, for every later one.
+let imposer = null;
+let compiled = null;
+
+function start_imposer() {
+  const worker = new Worker("worker.js", { type: "module" });
+  worker.postMessage({ compiled });
+  const started = { worker, ready: false, waiting: null, memory: 0 };
+  worker.onmessage = ({ data }) => from_imposer(started, data);
+  worker.onerror = (event) => {
+    event.preventDefault();
+    from_imposer(started, { unavailable: event.message || "worker.js lädt nicht" });
+  };
+  imposer = started;
+}
+
+// Ends the worker, and with it its run and its memory.
+function replace_imposer() {
+  imposer?.worker.terminate();
+  start_imposer();
+}
+
+function send_to_imposer(message) {
+  if (imposer === null) {
+    start_imposer();
+  }
+  if (imposer.ready) {
+    imposer.worker.postMessage(message);
+  } else {
+    imposer.waiting = message;
+  }
+}
 
 // The text is replaced only when it changes: a screen reader announces each
 // new text of the live region, and the progress bar moves a hundred times.
@@ -57,21 +100,26 @@ function size_in_words(bytes) {
 }
 
 function download_link(file) {
-  const address = URL.createObjectURL(new Blob([file.bytes], { type: "application/pdf" }));
+  const address = URL.createObjectURL(file.blob);
   download_addresses.push(address);
   const link = document.createElement("a");
   link.href = address;
   link.download = file.name;
   link.textContent = file.name;
   const item = document.createElement("li");
-  item.append(link, ` (${size_in_words(file.bytes.byteLength)})`);
+  item.append(link, ` (${size_in_words(file.blob.size)})`);
   return item;
 }
 
-// The status region is busy from the start of a run to its end, and names
-// what the run makes, the document or the test print; each run is a measure
-// "Heft" in the browser's performance timeline.
-function begin_run(name, heading, text) {
+// A run replaces the one still going, if any. The status region is busy
+// from its start to its end, and names what it makes, the document or the
+// test print; each run is a measure "Heft" in the browser's performance
+// timeline, with the memory its imposer took.
+function begin_run(name, heading, text, message) {
+  if (running) {
+    replace_imposer();
+  }
+  running = true;
   performance.mark("Heft-Beginn");
   forget_booklet();
   booklet_heading.textContent = heading;
@@ -79,21 +127,31 @@ function begin_run(name, heading, text) {
   status.dataset.run = name;
   status.setAttribute("aria-busy", "true");
   show_status(text, 0);
+  cancel_button.hidden = false;
+  if (focus_on_end) {
+    status.scrollIntoView({ block: "nearest" });
+  }
+  send_to_imposer({ run: ++current_run, ...message });
 }
 
-function end_run(text) {
+function end_run(text, memory = 0) {
+  running = false;
+  cancel_button.hidden = true;
   show_status(text);
   status.setAttribute("aria-busy", "false");
-  performance.measure("Heft", "Heft-Beginn");
+  performance.measure("Heft", { start: "Heft-Beginn", detail: { webassembly_memory: memory } });
 }
 
-function show_failure(line) {
+function show_failure(line, memory) {
   failure.textContent = line;
   failure.hidden = false;
-  end_run("Kein Heft erzeugt.");
+  end_run("Kein Heft erzeugt.", memory);
+  if (focus_on_end) {
+    failure.focus();
+  }
 }
 
-function show_booklet(description, files) {
+function show_booklet({ description, files, memory }) {
   const warnings = by_id("warnings");
   warnings.textContent = description.warnings.join("\n");
   warnings.hidden = description.warnings.length === 0;
@@ -102,7 +160,62 @@ function show_booklet(description, files) {
   by_id("picture").replaceChildren(sheet_picture(description));
   first_sheets.hidden = description.sheets.length === 0;
   booklet.hidden = false;
-  end_run(files.length === 1 ? "Fertig: eine Datei zum Herunterladen." : `Fertig: ${files.length} Dateien zum Herunterladen.`);
+  end_run(files.length === 1 ? "Fertig: eine Datei zum Herunterladen." : `Fertig: ${files.length} Dateien zum Herunterladen.`, memory);
+  if (focus_on_end) {
+    booklet_heading.focus();
+  }
+}
+
+function cancel_run() {
+  replace_imposer();
+  end_run("Abgebrochen: kein Heft erzeugt.");
+  file_input.focus();
+}
+
+function from_imposer(source, data) {
+  if (source !== imposer) {
+    // A worker replaced since.
+  } else if (data.ready) {
+    source.ready = true;
+    source.memory = data.memory;
+    compiled = data.compiled;
+    if (source.waiting !== null) {
+      source.worker.postMessage(source.waiting);
+      source.waiting = null;
+    }
+    if (!loaded) {
+      loaded = true;
+      complete_form(options, { sheet_formats: data.sheet_formats });
+      file_input.disabled = false;
+      show_status("Bereit: bitte eine PDF-Datei wählen.");
+    }
+  } else if (data.unavailable !== undefined) {
+    // The next run tries again with a fresh worker.
+    source.worker.terminate();
+    imposer = null;
+    if (running || !loaded) {
+      failure.textContent = `Das Programm kann in diesem Browser nicht geladen werden: ${data.unavailable}`;
+      failure.hidden = false;
+      if (running) {
+        end_run("Kein Heft erzeugt.");
+      } else {
+        show_status("Nicht bereit.");
+      }
+    }
+  } else if (data.run !== current_run) {
+    // A run whose document or settings have changed since.
+  } else if (data.progress !== undefined) {
+    show_status(running_text, data.progress);
+  } else {
+    if (!(data.memory <= source.memory)) {
+      replace_imposer();
+    }
+    if (data.description.failure !== undefined) {
+      show_failure(data.description.failure, data.memory);
+    } else {
+      show_booklet(data);
+    }
+  }
 }
 
 function ask_for(making) {
@@ -111,25 +224,21 @@ function ask_for(making) {
   return asked_with;
 }
 
-async function impose() {
+function impose() {
   const settings = ask_for(impose);
-  const run = ++current_run;
-  begin_run(chosen_document.name, "Ihr Heft", `${chosen_document.name}: das Heft wird erzeugt …`);
-  const bytes = await chosen_document.arrayBuffer();
-  if (run === current_run) {
-    worker.postMessage({ run, name: chosen_document.name, bytes, settings }, [bytes]);
-  }
+  const { name } = chosen_document;
+  begin_run(name, "Ihr Heft", `${name}: das Heft wird erzeugt …`, { file: chosen_document, settings });
 }
 
 function make_test_print() {
   const settings = ask_for(make_test_print);
-  const run = ++current_run;
-  begin_run("Testdruck", "Ihr Testdruck", "Der Testdruck wird erzeugt …");
-  worker.postMessage({ run, settings });
+  focus_on_end = true;
+  begin_run("Testdruck", "Ihr Testdruck", "Der Testdruck wird erzeugt …", { settings });
 }
 
 function settings_changed() {
   if (asked_for !== null && chosen_settings(options) !== asked_with) {
+    focus_on_end = false;
     asked_for();
   }
 }
@@ -137,39 +246,56 @@ function settings_changed() {
 function take_document(file) {
   if (file) {
     chosen_document = file;
+    focus_on_end = true;
     impose();
   }
 }
 
-worker.onmessage = ({ data }) => {
-  if (data.ready) {
-    complete_form(options, { sheet_formats: data.sheet_formats });
-    file_input.disabled = false;
-    show_status("Bereit: bitte eine PDF-Datei wählen.");
-  } else if (data.unavailable !== undefined) {
-    show_failure(`Das Programm kann in diesem Browser nicht geladen werden: ${data.unavailable}`);
-  } else if (data.run !== current_run) {
-    // A run whose document or settings have changed since.
-  } else if (data.progress !== undefined) {
-    show_status(running_text, data.progress);
-  } else if (data.description.failure !== undefined) {
-    show_failure(data.description.failure);
-  } else {
-    show_booklet(data.description, data.files);
-  }
+// The whole window takes a dragged file, with an overlay that says so; a
+// drop anywhere is the page's, so that the browser never opens the file
+// itself. Entering and leaving the page's elements come in pairs.
+let drags_inside = 0;
+const carries_files = (event) => event.dataTransfer?.types.includes("Files");
+const hide_overlay = () => {
+  drags_inside = 0;
+  drop_overlay.hidden = true;
 };
-
-build_settings_form(options, settings_changed, { test_print: make_test_print });
-file_input.addEventListener("change", () => take_document(file_input.files[0]));
-drop_zone.addEventListener("dragover", (event) => {
-  event.preventDefault();
-  drop_zone.classList.add("dragging");
-});
-drop_zone.addEventListener("dragleave", () => drop_zone.classList.remove("dragging"));
-drop_zone.addEventListener("drop", (event) => {
-  event.preventDefault();
-  drop_zone.classList.remove("dragging");
-  if (!file_input.disabled) {
-    take_document(event.dataTransfer.files[0]);
+window.addEventListener("dragenter", (event) => {
+  if (carries_files(event)) {
+    event.preventDefault();
+    drags_inside += 1;
+    drop_overlay.hidden = false;
   }
 });
+window.addEventListener("dragover", (event) => {
+  if (carries_files(event)) {
+    event.preventDefault();
+    event.dataTransfer.dropEffect = file_input.disabled ? "none" : "copy";
+  }
+});
+window.addEventListener("dragleave", (event) => {
+  if (carries_files(event) && --drags_inside <= 0) {
+    hide_overlay();
+  }
+});
+window.addEventListener("drop", (event) => {
+  if (carries_files(event)) {
+    event.preventDefault();
+    hide_overlay();
+    if (!file_input.disabled) {
+      take_document(event.dataTransfer.files[0]);
+    }
+  }
+});
+
+const foldings = build_settings_form(options, settings_changed, { test_print: make_test_print });
+const unfold_on_wide_screen = () => foldings.forEach((folding) => (folding.open = wide_screen.matches));
+unfold_on_wide_screen();
+wide_screen.addEventListener("change", unfold_on_wide_screen);
+file_input.addEventListener("change", () => take_document(file_input.files[0]));
+cancel_button.addEventListener("click", cancel_run);
+start_imposer();
+
+// Kept for reloads without the network; the page works without it too, as
+// where the browser allows no service worker.
+navigator.serviceWorker?.register("service_worker.js").catch(() => {});

@@ -2,103 +2,102 @@
 // control; its `settings` are the names the WebAssembly binding's table of
 // setting rows knows (booklet_binding.cpp), and `option` is the command-line
 // option it stands for, so that an option of the command line is a new row
-// here and there. An option that asks for something else than the booklet
-// is a button whose `action` the page gives.
+// here and there. The label is a short phrase, the option its secondary
+// text, and a hint says more where the phrase needs it. Rows of one `group`
+// share a fieldset, in the order of the table. An option that asks for
+// something else than the booklet is a button whose `action` the page gives.
 
 const option_rows = [
   {
     kind: "choice",
+    group: "Drucker",
     name: "printer",
-    legend: "Drucker",
+    legend: "Druckweise",
     choices: [
-      {
-        option: "",
-        label: "einseitig, in zwei Durchgängen: die zu bedruckende Seite liegt im Papiermagazin unten",
-        settings: {},
-      },
-      {
-        option: "-w",
-        label: "einseitig, für Drucker, bei denen die zu bedruckende Seite im Papiermagazin oben liegt",
-        settings: { paper_turned: "1" },
-      },
-      {
-        option: "-d",
-        label: "beidseitig (Duplex), an der kurzen Kante gewendet",
-        settings: { duplex: "1" },
-      },
+      { option: "", label: "einseitig, zu bedruckende Seite im Magazin unten", settings: {} },
+      { option: "-w", label: "einseitig, zu bedruckende Seite im Magazin oben", settings: { paper_turned: "1" } },
+      { option: "-d", label: "beidseitig (Duplex), an der kurzen Kante gewendet", settings: { duplex: "1" } },
     ],
   },
   {
     kind: "switch",
+    group: "Drucker",
     option: "-r",
     setting: "second_sides_turned",
-    label:
-      "jede zweite Seite um 180 Grad gedreht: für einen Stapel, der um die lange Kante gewendet wird, " +
-      "und für Duplexdrucker, die nur an der langen Kante wenden",
+    label: "jede zweite Seite um 180 Grad gedreht",
+    hint: "für einen Stapel, der um die lange Kante gewendet wird, und Duplexdrucker, die nur an der langen Kante wenden",
   },
   {
     kind: "switch",
+    group: "Drucker",
     option: "--bedruckt-oben",
     setting: "printed_side_up",
-    label:
-      "für Drucker, die die Bogen mit der bedruckten Seite nach oben ablegen (hintere Ablage, viele " +
-      "Tintenstrahldrucker); ohne die Option bedruckt nach unten, wie die meisten Laserdrucker",
+    label: "legt bedruckt nach oben ab",
+    hint: "hintere Ablage, viele Tintenstrahldrucker; sonst bedruckt nach unten, wie bei den meisten Laserdruckern",
   },
   {
     kind: "value",
+    group: "Heft",
     option: "-l",
     value_name: "N",
     setting: "sheets_per_signature",
     input_mode: "numeric",
-    label: "in Lagen zu je N Bogen, jede für sich gefaltet, die letzte so kurz wie möglich; ohne die Option eine einzige Lage",
+    label: "Bogen je Lage",
+    hint: "jede Lage für sich gefaltet, die letzte so kurz wie möglich; leer: eine einzige Lage",
   },
   {
     kind: "switch",
+    group: "Heft",
     option: "--rueckseite",
     setting: "back_cover_last",
-    label: "die letzte Seite des Dokuments bleibt die Rückseite des Hefts, die leeren Seiten kommen davor",
+    label: "letzte Seite bleibt Rückseite",
+    hint: "die leeren Seiten kommen davor",
   },
   {
     kind: "switch",
+    group: "Heft",
     option: "--rechts-nach-links",
     setting: "right_to_left",
-    label: "das Heft wird von rechts nach links geblättert",
+    label: "von rechts nach links geblättert",
   },
   {
     kind: "value",
+    group: "Heft",
     option: "--versatz",
     value_name: "MM",
     setting: "creep",
     input_mode: "decimal",
-    label:
-      "gleicht aus, dass die inneren Bogen einer Lage gefaltet außen vorstehen: die Seiten des innersten " +
-      "Bogens rücken um MM Millimeter (0 bis 10) zur Mitte, die der anderen anteilig",
+    label: "Versatz in Millimetern",
+    hint: "0 bis 10: die Seiten des innersten Bogens rücken so weit zur Mitte, die der anderen anteilig",
   },
   {
     kind: "value",
+    group: "Heft",
     option: "--seiten",
     value_name: "LISTE",
     setting: "pages",
     input_mode: "text",
-    label: "nur diese Seiten des Dokuments, in dieser Reihenfolge, etwa 3-18,21; z ist die letzte Seite",
+    label: "nur diese Seiten",
+    hint: "in dieser Reihenfolge, etwa 3-18,21; z ist die letzte Seite",
   },
   {
     kind: "list",
+    group: "Bogen",
     option: "-b",
     setting: "sheet",
-    label: "Bogen, immer quer",
+    label: "Format, immer quer",
     // Filled from the imposer's own list once it is loaded.
     values: "sheet_formats",
   },
   {
     kind: "action",
+    group: "Drucker",
     option: "--testdruck",
     action: "test_print",
     text: "Testdruck",
     label:
-      "statt des Hefts zwei Bogen zum Testen, testdruck-1.pdf und testdruck-2.pdf (mit -d testdruck.pdf): " +
-      "gedruckt wie ein Heft mit denselben Optionen, sagen sie, ob -w, -r und --bedruckt-oben zum Drucker " +
-      "passen; braucht kein Dokument",
+      "statt des Hefts zwei Bogen, gedruckt wie ein Heft mit denselben Optionen: sie sagen, ob die Optionen " +
+      "zum Drucker passen; braucht kein Dokument",
   },
 ];
 
@@ -111,16 +110,23 @@ function element(name, attributes = {}, ...children) {
   return made;
 }
 
-function option_name(option) {
-  return element("span", { class: "option-name" }, option);
+// The phrase, and the option as its secondary text.
+function labelled(label, option) {
+  return [element("span", { class: "label-text" }, label), " ", element("span", { class: "option-name" }, option || "Vorgabe")];
 }
 
-function labelled(label, option) {
-  return option ? [`${label} `, option_name(`(${option})`)] : [label];
+// A hint that the control names as its description.
+function with_hint(row, control, ...parts) {
+  if (!row.hint) {
+    return parts;
+  }
+  const id = `${control.id}-hint`;
+  control.setAttribute("aria-describedby", id);
+  return [...parts, element("p", { class: "hint", id }, row.hint)];
 }
 
 function choice_control(row) {
-  const fieldset = element("fieldset", {}, element("legend", {}, row.legend));
+  const fieldset = element("fieldset", { class: "choices" }, element("legend", {}, row.legend));
   row.choices.forEach((choice, index) => {
     const id = `${row.name}-${index}`;
     const input = element("input", { type: "radio", name: row.name, id, value: String(index), "data-option": choice.option });
@@ -131,24 +137,22 @@ function choice_control(row) {
 }
 
 function switch_control(row) {
-  const id = row.setting;
-  const input = element("input", { type: "checkbox", id, "data-option": row.option });
-  return element("div", { class: "switch" }, input, element("label", { for: id }, ...labelled(row.label, row.option)));
+  const input = element("input", { type: "checkbox", id: row.setting, "data-option": row.option });
+  const label = element("label", { for: row.setting }, ...labelled(row.label, row.option));
+  return element("div", { class: "switch" }, input, element("div", {}, ...with_hint(row, input, label)));
 }
 
 function list_control(row) {
-  const id = row.setting;
-  const select = element("select", { id, "data-option": row.option, "data-values": row.values });
-  return element("div", { class: "list" }, element("label", { for: id }, ...labelled(row.label, row.option)), select);
+  const select = element("select", { id: row.setting, "data-option": row.option, "data-values": row.values });
+  return element("div", { class: "list" }, ...with_hint(row, select, element("label", { for: row.setting }, ...labelled(row.label, row.option)), select));
 }
 
 // A field for an option's value, as it would follow the option on the
 // command line; left empty, the option is not given.
 function value_control(row) {
-  const id = row.setting;
   const shown = row.option.startsWith("--") ? `${row.option}=${row.value_name}` : `${row.option} ${row.value_name}`;
-  const input = element("input", { type: "text", id, "data-option": row.option, inputmode: row.input_mode, autocomplete: "off", spellcheck: "false" });
-  return element("div", { class: "value" }, element("label", { for: id }, ...labelled(row.label, shown)), input);
+  const input = element("input", { type: "text", id: row.setting, "data-option": row.option, inputmode: row.input_mode, autocomplete: "off", spellcheck: "false" });
+  return element("div", { class: "value" }, ...with_hint(row, input, element("label", { for: row.setting }, ...labelled(row.label, shown)), input));
 }
 
 // A button, usable once the imposer is loaded, described by the option's
@@ -157,18 +161,56 @@ function action_control(row, actions) {
   const about = `${row.action}-about`;
   const button = element("button", { type: "button", id: row.action, "data-option": row.option, "aria-describedby": about, disabled: "" }, row.text);
   button.addEventListener("click", actions[row.action]);
-  return element("div", { class: "action" }, button, element("p", { id: about }, ...labelled(row.label, row.option)));
+  return element("div", { class: "action" }, button, element("p", { id: about, class: "hint" }, ...labelled(row.label, row.option)));
 }
 
 const controls = { choice: choice_control, switch: switch_control, value: value_control, list: list_control, action: action_control };
 
-// Puts the controls into the container; `changed` is called on every change,
-// `actions` name the functions of the buttons.
-export function build_settings_form(container, changed, actions) {
-  for (const row of option_rows) {
-    container.append(controls[row.kind](row, actions));
+// What a group's controls give on the command line, for its summary: the
+// options set, or that it is as it comes.
+function chosen_options(fieldset) {
+  const given = [];
+  for (const control of fieldset.querySelectorAll("[data-option]")) {
+    const option = control.dataset.option;
+    if ((control.type === "radio" || control.type === "checkbox") && control.checked && option) {
+      given.push(option);
+    } else if (control.type === "text" && control.value !== "") {
+      given.push(option.startsWith("--") ? `${option}=${control.value}` : `${option} ${control.value}`);
+    } else if (control.tagName === "SELECT" && control.selectedIndex > 0) {
+      given.push(`${option} ${control.value}`);
+    }
   }
+  return given.length > 0 ? given.join(" ") : "Vorgabe";
+}
+
+// A group is a fieldset that folds away on a narrow screen: its summary
+// then names the group and the options set in it.
+function group_of(name) {
+  const id = `group-${name.toLowerCase()}`;
+  const chosen = element("span", { class: "option-name" });
+  const fieldset = element("fieldset", { id }, element("legend", {}, name));
+  const folding = element("details", { class: "group" }, element("summary", {}, element("span", { class: "group-name" }, name), " ", chosen), fieldset);
+  const summarise = () => (chosen.textContent = chosen_options(fieldset));
+  fieldset.addEventListener("change", summarise);
+  fieldset.addEventListener("input", summarise);
+  return { folding, fieldset, summarise };
+}
+
+// Puts the controls into the container, group by group; `changed` is called
+// on every change, `actions` name the functions of the buttons. Returns the
+// groups' foldings, which the page opens on a wide screen.
+export function build_settings_form(container, changed, actions) {
+  const groups = new Map();
+  for (const row of option_rows) {
+    if (!groups.has(row.group)) {
+      groups.set(row.group, group_of(row.group));
+      container.append(groups.get(row.group).folding);
+    }
+    groups.get(row.group).fieldset.append(controls[row.kind](row, actions));
+  }
+  groups.forEach((group) => group.summarise());
   container.addEventListener("change", changed);
+  return [...groups.values()].map((group) => group.folding);
 }
 
 // Once the imposer is loaded: fills the lists with the values it names, such

@@ -1,97 +1,224 @@
-// The imposer's thread: loads the WebAssembly module at once, so that the
-// page needs nothing more from its server once it is loaded, and imposes one
-// document per message, reporting progress on the way, or makes the test
-// print when the message has no document.
-//   in:  { run, name, bytes (ArrayBuffer), settings ("name=value" lines) }
-//        or { run, settings }
-//   out: { ready, sheet_formats } once, or { unavailable } if the module
-//        cannot be loaded; per run { run, progress } and then
-//        { run, description, files: [{ name, bytes }] }
+// The imposer's thread: loads the WebAssembly module, then imposes the
+// document of each message, reading it from the file the page chose where
+// the imposer asks, reporting progress on the way, or makes the test print
+// when the message has no document. Once a run has made the module's memory
+// grow, the page replaces the worker by a fresh one, which gives the memory
+// back. The module is compiled by the first worker only: each later one
+// gets it from the page, and with it the code the browser has optimized
+// meanwhile.
+//   in:  { compiled (WebAssembly.Module or null) } first, then for each run
+//        { run, file (File), settings ("name=value" lines) } or { run, settings }
+//   out: { ready, compiled, sheet_formats, memory (bytes) } once, or
+//        { unavailable } if the module cannot be loaded; for each run
+//        { run, progress } and then
+//        { run, description, files: [{ name, blob }], memory }, memory
+//        left out when the module is unusable after the run
 import create_imposer from "./imposer.js";
 
 // What the command line writes on any failure it has no words of its own for.
-const inner_failure = "bogenlauf-pdf: nicht genug Speicher oder ein innerer Fehler";
+const inner_failure = "nicht genug Speicher oder ein innerer Fehler";
 
-let report_progress = () => {};
+// The files as Blobs of parts of this size: the browser keeps a Blob's bytes
+// outside this thread's memory, so that a file is never held here whole.
+const blob_part_size = 16 * 1024 * 1024;
 
-function load_imposer() {
-  return create_imposer({ reportProgress: (share) => report_progress(share) });
+// What the imposer calls back with, for the run at hand.
+const run_hooks = {
+  report_progress: () => {},
+  read_document: () => -1,
+  begin_output: () => {},
+  write_output: () => {},
+};
+
+// The module compiled from the page's file; where the server does not
+// give it as WebAssembly, from its bytes.
+async function compile_imposer() {
+  const address = new URL("imposer.wasm", import.meta.url);
+  try {
+    return await WebAssembly.compileStreaming(fetch(address));
+  } catch {
+    return WebAssembly.compile(await (await fetch(address)).arrayBuffer());
+  }
 }
 
-let imposer = load_imposer();
+async function load_imposer(compiled) {
+  const wasm = compiled ?? (await compile_imposer());
+  return create_imposer({
+    instantiateWasm: (imports, receive) => {
+      WebAssembly.instantiate(wasm, imports).then((instance) => receive(instance, wasm));
+      return {};
+    },
+    reportProgress: (share) => run_hooks.report_progress(share),
+    readDocument: (offset, into, length) => run_hooks.read_document(offset, into, length),
+    beginOutput: (name) => run_hooks.begin_output(name),
+    writeOutput: (from, length) => run_hooks.write_output(from, length),
+    fillWithRandomBytes: (into, length) => fill_with_random_bytes(into, length),
+  }).then((loaded) => ({ loaded, wasm }));
+}
 
-imposer.then(
-  (loaded) => postMessage({ ready: true, sheet_formats: loaded.UTF8ToString(loaded._bogenlauf_sheet_formats()).split(", ") }),
-  (error) => postMessage({ unavailable: String(error) })
-);
+let module = null;
 
-// A copy of the bytes in the module's memory, which the caller frees.
-function copy_in(module, bytes) {
-  const pointer = module._malloc(Math.max(bytes.length, 1));
+function fill_with_random_bytes(into, length) {
+  // The browser gives at most 64 KiB at a time.
+  for (let done = 0; done < length; done += 65536) {
+    crypto.getRandomValues(module.HEAPU8.subarray(into + done, into + Math.min(length, done + 65536)));
+  }
+}
+
+// The file is read in chunks, of which the last few used stay at hand: the
+// imposer's readings of 16 KiB jump about the document while it is parsed,
+// and each reading of the file costs the browser far more than a system
+// call costs the command line. A longer reading, of a stream's data, goes
+// to the file.
+const chunk_size = 4 * 1024 * 1024;
+const chunks_kept = 8;
+
+// Copies the part of the file the imposer asks for into its memory; a file
+// changed since it was chosen, or gone, cannot be read.
+function reader_of(file) {
+  const reader = new FileReaderSync();
+  const read = (from, to) => new Uint8Array(reader.readAsArrayBuffer(file.slice(from, to)));
+  const kept = new Map(); // by number, the one used last at the end
+  const chunk = (number) => {
+    const bytes = kept.get(number) ?? read(number * chunk_size, (number + 1) * chunk_size);
+    kept.delete(number);
+    if (kept.size === chunks_kept) {
+      kept.delete(kept.keys().next().value);
+    }
+    kept.set(number, bytes);
+    return bytes;
+  };
+  return (offset, into, length) => {
+    try {
+      if (length >= chunk_size) {
+        const bytes = read(offset, offset + length);
+        module.HEAPU8.set(bytes, into);
+        return bytes.length;
+      }
+      let done = 0;
+      while (done < length) {
+        const bytes = chunk(Math.floor((offset + done) / chunk_size));
+        const from = (offset + done) % chunk_size;
+        const taken = Math.min(length - done, bytes.length - from);
+        if (taken <= 0) {
+          break;
+        }
+        module.HEAPU8.set(bytes.subarray(from, from + taken), into + done);
+        done += taken;
+      }
+      return done;
+    } catch {
+      return -1;
+    }
+  };
+}
+
+// The files as the imposer writes them, each a Blob in the end.
+function file_collector() {
+  const files = [];
+  let parts = [];
+  let blocks = [];
+  let in_blocks = 0;
+  const gather_blocks = () => {
+    parts.push(new Blob(blocks));
+    blocks = [];
+    in_blocks = 0;
+  };
+  const finish_file = () => {
+    if (files.length > 0 && files.at(-1).blob === undefined) {
+      gather_blocks();
+      files.at(-1).blob = new Blob(parts, { type: "application/pdf" });
+      parts = [];
+    }
+  };
+  return {
+    begin_output: (name) => {
+      finish_file();
+      files.push({ name });
+    },
+    write_output: (from, length) => {
+      blocks.push(module.HEAPU8.slice(from, from + length));
+      in_blocks += length;
+      if (in_blocks >= blob_part_size) {
+        gather_blocks();
+      }
+    },
+    files: () => {
+      finish_file();
+      return files;
+    },
+  };
+}
+
+// The bar moves in whole percents: a message for each of the imposer's
+// hundreds of steps would keep the page busy drawing.
+function progress_reporter(run) {
+  let shown = -1;
+  return (share) => {
+    const percent = Math.floor(share * 100);
+    if (percent !== shown) {
+      shown = percent;
+      postMessage({ run, progress: percent / 100 });
+    }
+  };
+}
+
+function text_in(text) {
+  const bytes = new TextEncoder().encode(text);
+  const pointer = module._malloc(bytes.length + 1);
   if (pointer === 0) {
     throw new RangeError("out of memory");
   }
   module.HEAPU8.set(bytes, pointer);
+  module.HEAPU8[pointer + bytes.length] = 0;
   return pointer;
 }
 
-function text_in(module, text) {
-  const bytes = new TextEncoder().encode(text);
-  const terminated = new Uint8Array(bytes.length + 1);
-  terminated.set(bytes);
-  return copy_in(module, terminated);
-}
-
-// Copies the message's inputs into the module's memory, where the caller
-// frees them, and calls the binding: for the test print when there is no
-// document. Returns the description's address.
-function call_binding(module, { name, bytes, settings }, pointers) {
-  const copied = (pointer) => {
-    pointers.push(pointer);
-    return pointer;
-  };
-  if (bytes === undefined) {
-    return module._bogenlauf_test_print(copied(text_in(module, settings)));
-  }
-  const document = new Uint8Array(bytes);
-  return module._bogenlauf_impose(copied(text_in(module, name)), copied(copy_in(module, document)), document.length, copied(text_in(module, settings)));
-}
-
-function run_in(module, message) {
-  const { run } = message;
-  const pointers = [];
+// Calls the binding: for the test print when there is no document. Returns
+// the description.
+function call_binding({ file, settings }) {
+  const texts = [text_in(settings)];
   try {
-    // The bar moves in whole percents: a message for each of the imposer's
-    // hundreds of steps would keep the page busy drawing.
-    let shown = -1;
-    report_progress = (share) => {
-      const percent = Math.floor(share * 100);
-      if (percent !== shown) {
-        shown = percent;
-        postMessage({ run, progress: percent / 100 });
-      }
-    };
-    const description = JSON.parse(module.UTF8ToString(call_binding(module, message, pointers)));
-    const files = (description.files ?? []).map((file_name, index) => {
-      const start = module._bogenlauf_file_bytes(index);
-      return { name: file_name, bytes: module.HEAPU8.slice(start, start + module._bogenlauf_file_size(index)).buffer };
-    });
-    module._bogenlauf_forget();
-    postMessage({ run, description, files }, files.map((file) => file.bytes));
+    if (file === undefined) {
+      return module.UTF8ToString(module._bogenlauf_test_print(texts[0]));
+    }
+    run_hooks.read_document = reader_of(file);
+    texts.push(text_in(file.name));
+    return module.UTF8ToString(module._bogenlauf_impose(texts[1], file.size, texts[0]));
   } finally {
-    report_progress = () => {};
-    pointers.forEach((pointer) => module._free(pointer));
+    texts.forEach((pointer) => module._free(pointer));
   }
 }
 
-onmessage = async (message) => {
-  const module = await imposer;
+function run_in(message) {
+  const { run } = message;
+  const collector = file_collector();
+  Object.assign(run_hooks, { begin_output: collector.begin_output, write_output: collector.write_output, report_progress: progress_reporter(run) });
+  const description = JSON.parse(call_binding(message));
+  const files = description.failure === undefined ? collector.files() : [];
+  postMessage({ run, description, files, memory: module.HEAPU8.length });
+}
+
+function load(compiled) {
+  load_imposer(compiled).then(
+    ({ loaded, wasm }) => {
+      module = loaded;
+      const sheet_formats = module.UTF8ToString(module._bogenlauf_sheet_formats()).split(", ");
+      postMessage({ ready: true, compiled: wasm, sheet_formats, memory: module.HEAPU8.length });
+    },
+    (error) => postMessage({ unavailable: String(error) })
+  );
+}
+
+onmessage = ({ data }) => {
+  if (data.compiled !== undefined) {
+    load(data.compiled);
+    return;
+  }
   try {
-    run_in(module, message.data);
+    run_in(data);
   } catch {
-    // The module may be left in any state (an abort on exhausted memory
-    // ends it for good): the next run gets a fresh one.
-    imposer = load_imposer();
-    postMessage({ run: message.data.run, description: { failure: inner_failure } });
+    // An abort, on exhausted memory above all, ends the module for good.
+    postMessage({ run: data.run, description: { failure: inner_failure }, files: [] });
   }
 };

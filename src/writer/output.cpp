@@ -1,51 +1,48 @@
 #include "writer/output.hpp"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string_view>
 
+#include "writer/ascii_spelling.hpp"
+#include "writer/error_words.hpp"
 #include "writer/program_name.hpp"
 
 namespace bogenlauf::output {
 
 namespace {
 
-// The reason for a failed write in German and plain ASCII; the C library's
-// own wording is English or depends on the locale.
-const char* write_failure_reason(int error)
+// The words for a failed write, in German with umlauts.
+std::string_view write_failure_words(int error)
 {
-    constexpr const char* reader_gone = "der Leser der Ausgabe hat beendet";
-    switch (error) {
-    case ENOSPC:
-        return "kein Platz mehr auf dem Datentraeger";
-    case EPIPE:
-        return reader_gone;
-    case EBADF:
-        return "die Standardausgabe ist geschlossen";
-    case EIO:
-        return "Ein-/Ausgabefehler";
-    case EFBIG:
-        return "die Datei wuerde zu gross";
-    // Only here do the platforms differ: the C++ standard's <cerrno> has no
-    // quota error, and Windows reports a pipe whose reader has gone as an
-    // invalid argument.
-#ifdef EDQUOT
-    case EDQUOT:
-        return "das Kontingent ist erschoepft";
-#endif
 #ifdef _WIN32
-    case EINVAL:
-        return reader_gone;
-#endif
-    default:
-        return "Schreibfehler";
+    // What Windows' C library reports for a pipe whose reader has gone.
+    if (error == EINVAL) {
+        error = EPIPE;
     }
+#endif
+    const std::string_view words = error_words(error);
+    return words.empty() ? "Schreibfehler" : words;
 }
 
+// The message is spelt in ASCII, as the tables are, into a buffer on the
+// stack: the program allocates nothing and needs nothing of the C++ runtime
+// library.
 [[noreturn]] void fail(int error)
 {
-    static_cast<void>(std::fprintf(stderr, "%s: Ausgabe fehlgeschlagen: %s (Fehler %d)\n", program_name,
-                                   write_failure_reason(error), error));
+    std::array<char, 128> reason{};
+    std::size_t length = 0;
+    spell_in_ascii(write_failure_words(error), [&](std::string_view piece) {
+        const std::size_t taken = std::min(piece.size(), reason.size() - length);
+        std::memcpy(reason.data() + length, piece.data(), taken);
+        length += taken;
+    });
+    static_cast<void>(std::fprintf(stderr, "%s: Ausgabe fehlgeschlagen: %.*s (Fehler %d)\n", program_name,
+                                   static_cast<int>(length), reason.data(), error));
     std::exit(2);
 }
 

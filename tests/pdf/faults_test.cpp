@@ -14,8 +14,10 @@
 #include <regex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "bogenlauf-pdf/shell_word.hpp"
 #include "pdf_reader.hpp"
 #include "pdf_test_support.hpp"
 #include "side_reading.hpp"
@@ -236,6 +238,27 @@ TEST(encrypted_document, is_refused_with_a_command_to_decrypt_it_that_runs_as_pa
         shell.working_folder = folder.path("");
         EXPECT_EQ(run_child(shell, {"-c", command}).exit_status, 0) << command;
         EXPECT_EQ(read_pdf(folder.path("entschluesselt.pdf")).size(), 5U) << command;
+    }
+}
+
+// On Windows the command is for cmd.exe, which cannot run here: the words
+// for names that need each of its rules, as cmd.exe and then the program
+// read them.
+TEST(encrypted_document, is_refused_on_windows_with_a_command_quoted_for_cmd)
+{
+    const std::vector<std::pair<std::string, std::string>> words = {
+        {"bericht.pdf", "bericht.pdf"},
+        {"C:\\Hefte\\bericht.pdf", "C:\\Hefte\\bericht.pdf"},
+        {"-geheim.pdf", ".\\-geheim.pdf"},
+        {"mein Heft.pdf", "\"mein Heft.pdf\""},
+        {"A&B (neu) ^2.pdf", "\"A&B (neu) ^2.pdf\""},
+        {"März.pdf", "\"März.pdf\""},
+        // "%" outside the quotes, escaped; a backslash before a quote doubled.
+        {"50% Rabatt.pdf", R"("50"^%" Rabatt.pdf")"},
+        {R"(C:\Mein Ordner\%TEMP%.pdf)", R"("C:\Mein Ordner\\"^%"TEMP"^%".pdf")"},
+    };
+    for (const auto& [name, word] : words) {
+        EXPECT_EQ(pdf::cmd_word(name), word) << name;
     }
 }
 

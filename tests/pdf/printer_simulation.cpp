@@ -437,7 +437,7 @@ booklet_reading read_booklet(const physical_stack& finished, const printer_optio
         const std::size_t count = std::min(group, read.size() - taken);
         const stack signature(read.end() - static_cast<std::ptrdiff_t>(taken + count),
                               read.end() - static_cast<std::ptrdiff_t>(taken));
-        const std::vector<int> pages = reading_order(signature, true);
+        const std::vector<int> pages = reading_order(signature);
         reading.pages.insert(reading.pages.end(), pages.begin(), pages.end());
     }
     return reading;

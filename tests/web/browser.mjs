@@ -13,6 +13,8 @@ const content_types = {
   ".css": "text/css; charset=utf-8",
   ".js": "text/javascript; charset=utf-8",
   ".wasm": "application/wasm",
+  ".svg": "image/svg+xml",
+  ".webmanifest": "application/manifest+json",
 };
 
 // Serves the folder's files, and nothing else, on a free port.
@@ -59,7 +61,7 @@ function chromium_arguments(profile) {
 // Opens a tab in a window of the given size. Returns it, the origin of the
 // page's files, the list of every address requested so far, and functions
 // to stop serving (the page stays open) and to close everything.
-export async function open_page(folder, { width = 800, height = 1000 } = {}) {
+export async function open_page(folder, { width = 1280, height = 800 } = {}) {
   const server = await serve(path.resolve(folder));
   const origin = `http://127.0.0.1:${server.address().port}`;
   const profile = await mkdtemp(path.join(tmpdir(), "bogenlauf-chromium-"));
@@ -102,14 +104,17 @@ export async function open_page(folder, { width = 800, height = 1000 } = {}) {
   };
 }
 
-// Waits until the page has loaded its imposer.
+// Waits until the page has loaded its imposer, and its service worker
+// serves it.
 export async function wait_until_ready(page) {
-  await page.waitForFunction(() => !document.getElementById("document").disabled, { timeout: 60000 });
+  await page.waitForFunction(() => !document.getElementById("document").disabled && navigator.serviceWorker.controller !== null, {
+    timeout: 60000,
+  });
 }
 
 // Waits for the run that `start` begins, named `name` in the status region,
 // to end, and returns what it shows: its booklet or its failure line.
-async function shown_after(page, name, start) {
+export async function shown_after(page, name, start) {
   // Whatever run came before, the one waited for is this one.
   await page.$eval("#status", (status) => delete status.dataset.run);
   await start();
@@ -130,19 +135,22 @@ async function shown_after(page, name, start) {
       warnings: document.getElementById("warnings").hidden ? "" : text("warnings"),
       files: [...document.querySelectorAll("#downloads a")].map((link) => link.download),
       picture: document.querySelector("#picture title")?.textContent ?? "",
+      sheet_proportion: (({ height, width } = {}) => height / width)(document.querySelector("#picture rect")?.getBBox()),
     };
   });
 }
 
-// Chooses the document in the page's file input, and waits for the run to
-// end.
+// Chooses the document in the page's file input, which starts a run.
+export async function choose_document(page, document_path) {
+  // The same file chosen again is a change only after the input is emptied.
+  await page.$eval("#document", (input) => (input.value = ""));
+  const input = await page.$("#document");
+  await input.uploadFile(document_path);
+}
+
+// Chooses the document, and waits for the run to end.
 export async function impose_in_page(page, document_path) {
-  return shown_after(page, path.basename(document_path), async () => {
-    // The same file chosen again is a change only after the input is emptied.
-    await page.$eval("#document", (input) => (input.value = ""));
-    const input = await page.$("#document");
-    await input.uploadFile(document_path);
-  });
+  return shown_after(page, path.basename(document_path), () => choose_document(page, document_path));
 }
 
 // Presses the test print's button, and waits for the run to end.

@@ -2,11 +2,17 @@
 // of cases: each document is imposed by the command line (in a UTF-8
 // locale) and by the page with the same options. The page's downloads must
 // be the command line's files byte for byte and under the same names, its
-// texts the command line's output, its failure line the command line's
-// message. The server stops once the page is loaded, so that every case
-// also shows that the page needs nothing more from it; no request may go
-// anywhere but to the page's own files. Ends with status 77 (skipped) when
-// Chromium, the driver or the built page is missing.
+// texts the command line's output, its failure and warning lines the
+// command line's messages without the program's name in front. The server
+// stops once the page is loaded, so that every case also shows that the
+// page needs nothing more from it: its service worker keeps its files, for
+// the fresh worker of each run and for a reload. No request may go anywhere
+// but to the page's own files. Then what a user does besides: a file
+// changed after it was chosen, a cancelled run, a drop anywhere on the
+// window, and at the size of a laptop's screen and of a phone the result in
+// view and no violation that axe-core finds, before, during and after a run.
+// Ends with status 77 (skipped) when Chromium, the driver or the built page
+// is missing.
 //   node page_test.mjs PAGE_FOLDER BOGENLAUF_PDF MAKE_TEST_DOCUMENT
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
@@ -31,8 +37,12 @@ if (!existsSync(chromium)) {
 if (!existsSync(path.join(page_folder, "imposer.wasm"))) {
   skip(`the page is not built in ${page_folder} (make web, with Debian's emscripten)`);
 }
-if (!existsSync(fileURLToPath(new URL("node_modules/puppeteer-core", import.meta.url)))) {
-  skip("puppeteer-core is missing (npm ci --prefix tests/web)");
+const axe_script = fileURLToPath(new URL("node_modules/axe-core/axe.min.js", import.meta.url));
+if (!existsSync(fileURLToPath(new URL("node_modules/puppeteer-core", import.meta.url))) || !existsSync(axe_script)) {
+  skip("puppeteer-core or axe-core is missing (npm ci --prefix tests/web)");
+}
+if (spawnSync("qpdf", ["--version"]).error) {
+  skip("qpdf is missing (Debian: apt-get install qpdf); it encrypts documents");
 }
 const browser = await import("./browser.mjs");
 
@@ -42,6 +52,13 @@ const made = (pages, ...extra) => async (file) => {
   assert.equal(run.status, 0, run.stderr);
 };
 const bytes = (content) => async (file) => writeFile(file, content);
+// A document encrypted by qpdf with these arguments of --encrypt.
+const encrypted = (pages, ...encryption) => async (file) => {
+  await made(pages)(`${file}.offen`);
+  const run = spawnSync("qpdf", ["--allow-weak-crypto", "--encrypt", ...encryption, "--", `${file}.offen`, file], { encoding: "utf8" });
+  assert.equal(run.status, 0, run.stderr);
+  await rm(`${file}.offen`);
+};
 // A readable document whose cross-reference table is not where it says:
 // read all the same, with a warning.
 const repaired = (pages) => async (file) => {
@@ -53,12 +70,20 @@ const repaired = (pages) => async (file) => {
 // Failures come first and between the others, so that each shows the page
 // usable again right after it; values the command line refuses are among
 // them. Where `first_sheet` is given, the picture must describe the first
-// sheet so (the sides of bogenlauf's tables). The test print has no
-// document: the page makes it with its button.
+// sheet so (the sides of bogenlauf's tables). Where `page_failure` is
+// given, the page words the command line's reason in its own way. The test
+// print has no document: the page makes it with its button.
 const cases = [
   { document: "kaputt.pdf", make: bytes("%PDF-1.4\n1 0 obj\n<< /Type /Catalog\n"), options: [] },
   { document: "bericht.pdf", make: made(10), options: [], first_sheet: "außen links 8, rechts 5; innen links 6, rechts 7" },
-  { document: "geheim.pdf", make: made(5, "--password", "geheim"), options: [] },
+  {
+    document: "geheim.pdf",
+    make: made(5, "--password", "geheim"),
+    options: [],
+    page_failure:
+      "geheim.pdf: ist verschlüsselt und braucht ein Kennwort; bitte zuerst das Kennwort entfernen, etwa mit dem " +
+      "Programm, das die Datei erstellt hat, und sie dann neu wählen",
+  },
   { document: "oben.pdf", make: made(12), options: ["-w"], first_sheet: "außen links 12, rechts 1; innen links 2, rechts 11" },
   { document: "keine Lage.pdf", make: made(4), options: ["-l", "0"] },
   { options: ["--testdruck"] },
@@ -81,6 +106,7 @@ const cases = [
     options: ["-d", "-r", "-b", "Letter"],
     first_sheet: "außen links leer, rechts 1; innen links 2, rechts 7, um 180 Grad gedreht",
   },
+  { document: "Zeitung.pdf", make: made(8), options: ["-b", "Tabloid"] },
   {
     document: "eine Seite.pdf",
     make: made(1),
@@ -88,7 +114,14 @@ const cases = [
     first_sheet: "außen links leer, rechts 1; innen links leer, rechts leer, um 180 Grad gedreht",
   },
   { document: "repariert.pdf", make: repaired(6), options: [] },
+  // Protected by the owner's password alone: imposed, with a note.
+  { document: "AES-256.pdf", make: encrypted(6, "", "eigen", "256"), options: [] },
+  { document: "AES-128.pdf", make: encrypted(6, "", "eigen", "128", "--use-aes=y"), options: ["-d"] },
+  { document: "RC4.pdf", make: encrypted(6, "", "eigen", "128", "--use-aes=n", "--print=none"), options: [] },
 ];
+
+// The sheets' proportions, short edge to long, that the picture must show.
+const sheet_proportions = { A4: 210 / 297, A3: 297 / 420, Letter: 8.5 / 11, Tabloid: 11 / 17 };
 
 const work = await mkdtemp(path.join(tmpdir(), "bogenlauf-page-test-"));
 let session;
@@ -141,6 +174,8 @@ async function choose_options(page, options) {
     if (current === value) {
       continue;
     }
+    // On a narrow screen the control's group may be folded.
+    await page.$eval(selector, (control) => control.closest("details").setAttribute("open", ""));
     if (typeof value === "boolean") {
       await page.click(selector);
     } else if (tag === "SELECT") {
@@ -152,38 +187,191 @@ async function choose_options(page, options) {
   }
 }
 
-for (const [index, c] of cases.entries()) {
-  test(`${c.document ?? ""} ${c.options.join(" ")}`.trim(), async () => {
-    const folder = path.join(work, `case-${index}`);
-    const downloads = path.join(work, `downloads-${index}`);
-    await mkdir(folder);
-    await mkdir(downloads);
-    await c.make?.(path.join(folder, c.document));
-    const expected = run_command_line(folder, c.options, c.document);
+// The page's line for the command line's message: without the program's
+// name in front.
+const without_program_name = (lines) => lines.replace(/^bogenlauf-pdf: /gm, "");
 
-    const test_print = c.options.includes("--testdruck");
-    await choose_options(session.page, c.options.filter((option) => option !== "--testdruck"));
-    const shown = test_print ? await browser.test_print_in_page(session.page) : await browser.impose_in_page(session.page, path.join(folder, c.document));
-    if (expected.status !== 0) {
-      // After a wrong command line, the usage follows the line.
-      assert.equal(shown.failure, expected.err.split("\n")[0]);
-      assert.deepEqual(shown.files, []);
-      return;
+// Imposes the case's document in the page, or makes its test print, and
+// compares with the command line's run in the folder.
+async function check_case(c, folder, downloads) {
+  await mkdir(folder);
+  await mkdir(downloads);
+  await c.make?.(path.join(folder, c.document));
+  const expected = run_command_line(folder, c.options, c.document);
+
+  const test_print = c.options.includes("--testdruck");
+  await choose_options(session.page, c.options.filter((option) => option !== "--testdruck"));
+  const shown = test_print ? await browser.test_print_in_page(session.page) : await browser.impose_in_page(session.page, path.join(folder, c.document));
+  if (expected.status !== 0) {
+    // After a wrong command line, the usage follows the line.
+    const line = without_program_name(expected.err.split("\n")[0]);
+    if (c.page_failure) {
+      assert.ok(line.startsWith(c.page_failure.split(";")[0] + ";"), line);
+      assert.equal(shown.failure, c.page_failure);
+    } else {
+      assert.equal(shown.failure, line);
     }
-    assert.equal(shown.failure, null);
-    assert.equal(shown.steps, expected.out);
-    assert.equal(shown.warnings, expected.err.replace(/\n$/, ""));
-    if (c.first_sheet) {
-      assert.ok(shown.picture.startsWith(`1. Bogen: ${c.first_sheet}.`), shown.picture);
-    }
-    const written = await files_in(folder, c.document);
-    assert.deepEqual([...shown.files].sort(), written.map((file) => file.name));
-    await browser.download_all(session.page, downloads);
-    const downloaded = await files_in(downloads);
-    assert.deepEqual(downloaded.map((file) => file.name), shown.files.slice().sort());
-    for (const file of downloaded) {
-      assert.ok(file.bytes.equals(await readFile(path.join(folder, file.name))), `${file.name} differs from the command line's`);
-    }
+    assert.deepEqual(shown.files, []);
+    return;
+  }
+  assert.equal(shown.failure, null);
+  assert.equal(shown.steps, expected.out);
+  assert.equal(shown.warnings, without_program_name(expected.err).replace(/\n$/, ""));
+  if (c.first_sheet) {
+    assert.ok(shown.picture.startsWith(`1. Bogen: ${c.first_sheet}.`), shown.picture);
+  }
+  if (!test_print) {
+    const sheet = c.options.includes("-b") ? c.options[c.options.indexOf("-b") + 1] : "A4";
+    assert.ok(Math.abs(shown.sheet_proportion - sheet_proportions[sheet]) < 0.01, `${shown.sheet_proportion} for ${sheet}`);
+  }
+  const written = await files_in(folder, c.document);
+  assert.deepEqual([...shown.files].sort(), written.map((file) => file.name));
+  await browser.download_all(session.page, downloads);
+  const downloaded = await files_in(downloads);
+  assert.deepEqual(downloaded.map((file) => file.name), shown.files.slice().sort());
+  for (const file of downloaded) {
+    assert.ok(file.bytes.equals(await readFile(path.join(folder, file.name))), `${file.name} differs from the command line's`);
+  }
+}
+
+let folders = 0;
+const new_folders = () => {
+  folders += 1;
+  return [path.join(work, `case-${folders}`), path.join(work, `downloads-${folders}`)];
+};
+
+for (const c of cases) {
+  test(`${c.document ?? ""} ${c.options.join(" ")}`.trim(), () => check_case(c, ...new_folders()));
+}
+
+// The status line as the page shows it, once a run has ended.
+const status_line = () => session.page.$eval("#status-text", (text) => text.textContent);
+
+test("a file changed after it was chosen gives one line, and chosen again it is imposed", async () => {
+  const [folder] = new_folders();
+  await mkdir(folder);
+  const document = path.join(folder, "neu gespeichert.pdf");
+  await made(6)(document);
+  assert.equal((await browser.impose_in_page(session.page, document)).failure, null);
+  await made(10)(document);
+  // A change of the options makes the booklet again, from the file as chosen.
+  const shown = await browser.shown_after(session.page, "neu gespeichert.pdf", () => session.page.click("#second_sides_turned"));
+  assert.equal(shown.failure, "neu gespeichert.pdf: die Datei hat sich geändert, bitte neu wählen");
+  assert.deepEqual(shown.files, []);
+  await session.page.click("#second_sides_turned");
+  await check_case({ document: "neu gespeichert.pdf", make: made(10), options: [] }, ...new_folders());
+});
+
+test("a reload without the network opens the page from its service worker", async () => {
+  await session.page.reload();
+  await browser.wait_until_ready(session.page);
+  assert.equal(await status_line(), "Bereit: bitte eine PDF-Datei wählen.");
+  await check_case({ document: "offline.pdf", make: made(5), options: ["-d"] }, ...new_folders());
+});
+
+test("a file dropped anywhere on the window is imposed, with an overlay while it is dragged", async () => {
+  const [folder] = new_folders();
+  await mkdir(folder);
+  const document = path.join(folder, "gezogen.pdf");
+  await made(4)(document);
+  await choose_options(session.page, []);
+  const tabs = (await session.page.browser().pages()).length;
+  const input = await session.page.createCDPSession();
+  const drag = (type) => input.send("Input.dispatchDragEvent", { type, x: 900, y: 700, data: { items: [], files: [document], dragOperationsMask: 1 } });
+  await drag("dragEnter");
+  await drag("dragOver");
+  assert.equal(await session.page.$eval("#drop-overlay", (overlay) => overlay.hidden), false);
+  const shown = await browser.shown_after(session.page, "gezogen.pdf", () => drag("drop"));
+  assert.equal(shown.failure, null);
+  assert.deepEqual(shown.files, ["gezogen-heft-1.pdf", "gezogen-heft-2.pdf"]);
+  assert.equal(await session.page.$eval("#drop-overlay", (overlay) => overlay.hidden), true);
+  assert.equal((await session.page.browser().pages()).length, tabs);
+});
+
+// A document whose run is caught while it is imposed: once it shows
+// progress, its worker is paused, so that the run would never end by
+// itself.
+let long_document;
+async function start_endless_run() {
+  if (!long_document) {
+    const [folder] = new_folders();
+    await mkdir(folder);
+    long_document = path.join(folder, "lang.pdf");
+    await made(3000)(long_document);
+  }
+  await browser.choose_document(session.page, long_document);
+  await session.page.waitForFunction(() => document.getElementById("progress").value > 0, { timeout: 60000, polling: "mutation" });
+  // A worker replaced a moment ago may still be listed.
+  const paused = await Promise.all(
+    session.page.workers().map((worker) =>
+      worker.client
+        .send("Debugger.enable")
+        .then(() => worker.client.send("Debugger.pause"))
+        .then(
+          () => true,
+          () => false
+        )
+    )
+  );
+  assert.ok(paused.includes(true), "no worker to pause");
+}
+
+const axe_source = await readFile(axe_script, "utf8");
+
+// What axe-core finds wrong with the page as it is: the rule and where.
+async function violations() {
+  await session.page.evaluate(axe_source);
+  return session.page.evaluate(async () => {
+    const found = await globalThis.axe.run(document, { resultTypes: ["violations"] });
+    return found.violations.map((violation) => `${violation.id}: ${violation.nodes.map((node) => node.target.join(" ")).join(", ")}`);
+  });
+}
+
+// Those of the elements that are not wholly inside the window.
+function out_of_view(selectors) {
+  return session.page.evaluate(
+    (wanted) =>
+      wanted.filter((selector) => {
+        const box = document.querySelector(selector).getBoundingClientRect();
+        return box.height === 0 || box.top < 0 || box.left < 0 || box.bottom > innerHeight || box.right > innerWidth;
+      }),
+    selectors
+  );
+}
+
+for (const [width, height] of [
+  [1280, 800],
+  [390, 844],
+]) {
+  test(`at ${width}×${height}: no violation, a cancelled run gives nothing, and the result is in view`, async () => {
+    await session.page.setViewport({ width, height });
+    await session.page.reload();
+    await browser.wait_until_ready(session.page);
+    assert.deepEqual(await violations(), [], "before a run");
+
+    await start_endless_run();
+    assert.deepEqual(await violations(), [], "during a run");
+    await session.page.click("#cancel");
+    await session.page.waitForFunction(() => document.getElementById("status").getAttribute("aria-busy") === "false");
+    assert.equal(await status_line(), "Abgebrochen: kein Heft erzeugt.");
+    assert.deepEqual(await session.page.$$eval("#downloads a", (links) => links.length), 0);
+    assert.equal(await session.page.$eval("#booklet", (booklet) => booklet.hidden), true);
+
+    await check_case({ document: `nach Abbruch ${width}.pdf`, make: made(6), options: [] }, ...new_folders());
+    assert.deepEqual(await violations(), [], "after a run");
+
+    // Another document chosen during a run replaces it at once.
+    await session.page.evaluate(() => scrollTo(0, 0));
+    await start_endless_run();
+    const [folder] = new_folders();
+    await mkdir(folder);
+    await made(10)(path.join(folder, "kurz.pdf"));
+    const shown = await browser.impose_in_page(session.page, path.join(folder, "kurz.pdf"));
+    assert.deepEqual(shown.files, ["kurz-heft-1.pdf", "kurz-heft-2.pdf"]);
+    assert.deepEqual(await out_of_view(["#status", "#downloads a"]), []);
+
+    await check_case(cases[0], ...new_folders());
+    assert.deepEqual(await violations(), [], "after a failure");
   });
 }
 

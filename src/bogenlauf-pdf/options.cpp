@@ -1,0 +1,130 @@
+#include "bogenlauf-pdf/options.hpp"
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+#include <variant>
+
+#include "bogenlauf-pdf/failure.hpp"
+#include "imposer/option_values.hpp"
+#include "imposer/sheet_format.hpp"
+#include "imposer/user_text.hpp"
+
+namespace bogenlauf::pdf {
+
+namespace {
+
+// The value an option's reader gives, or else its line as a wrong command line.
+template <typename value>
+value taken(imposer::option_value<value> read_value)
+{
+    if (const auto* refused = std::get_if<imposer::user_text>(&read_value)) {
+        fail_on_command_line(*refused);
+    }
+    return std::get<value>(std::move(read_value));
+}
+
+void ask_for(command_line& read, request wanted)
+{
+    read.what = std::max(read.what, wanted);
+}
+
+void take_sheet_format(command_line& read, std::string_view /*given*/, std::string_view name)
+{
+    const std::optional<imposer::sheet_format> format = imposer::find_sheet_format(name);
+    if (!format) {
+        fail_on_command_line("unbekanntes Bogenformat \"" + imposer::user_text::name(name) + "\", möglich sind " +
+                             imposer::sheet_format_names);
+    }
+    read.settings.sheet = *format;
+}
+
+void take_output_prefix(command_line& read, std::string_view given, std::string_view prefix)
+{
+    if (prefix.empty()) {
+        fail_on_missing_value(given);
+    }
+    read.settings.output_prefix = prefix;
+}
+
+} // namespace
+
+void fail_on_missing_value(std::string_view given)
+{
+    fail_on_command_line("Option " + imposer::user_text::name(given) + " braucht einen Wert");
+}
+
+const std::vector<option>& every_option()
+{
+    using group = option_group;
+    static const std::vector<option> options = {
+        {group::printer, 'w', "", "", value_kind::none, false,
+         "für Drucker, bei denen die zu bedruckende Seite im\n"
+         "Papiermagazin oben liegt",
+         [](command_line& read, std::string_view, std::string_view) { read.settings.paper_turned = true; }},
+        {group::printer, 'd', "", "", value_kind::none, false,
+         "beidseitig (Duplex), an der kurzen Kante gewendet:\n"
+         "eine Datei DOKUMENT-heft.pdf",
+         [](command_line& read, std::string_view, std::string_view) { read.settings.duplex = true; }},
+        {group::printer, 'r', "", "", value_kind::none, false,
+         "jede zweite Seite um 180 Grad gedreht: für einen Stapel, der\n"
+         "um die lange Kante gewendet wird, und für Duplexdrucker, die\n"
+         "nur an der langen Kante wenden",
+         [](command_line& read, std::string_view, std::string_view) { read.settings.second_sides_turned = true; }},
+        {group::printer, '\0', "bedruckt-oben", "", value_kind::none, false,
+         "für Drucker, die die Bogen mit der bedruckten Seite nach oben\n"
+         "ablegen (hintere Ablage, viele Tintenstrahldrucker); ohne die\n"
+         "Option bedruckt nach unten, wie die meisten Laserdrucker",
+         [](command_line& read, std::string_view, std::string_view) { read.settings.printed_side_up = true; }},
+        {group::printer, '\0', "testdruck", "", value_kind::none, false,
+         "statt des Hefts zwei Bogen zum Testen, testdruck-1.pdf und\n"
+         "testdruck-2.pdf (mit -d testdruck.pdf): gedruckt wie ein Heft\n"
+         "mit denselben Optionen, sagen sie, ob -w, -r und\n"
+         "--bedruckt-oben zum Drucker passen; braucht kein Dokument",
+         [](command_line& read, std::string_view, std::string_view) { ask_for(read, request::test_print); }},
+
+        {group::booklet, 'l', "bogen-je-lage", "N", value_kind::typed, false,
+         "in Lagen zu je N Bogen, jede für sich gefaltet, die letzte so\n"
+         "kurz wie möglich; ohne die Option eine einzige Lage",
+         [](command_line& read, std::string_view given, std::string_view value) {
+             read.settings.sheets_per_signature = taken(imposer::read_sheets_per_signature(given, value));
+         }},
+        {group::booklet, '\0', "rueckseite", "", value_kind::none, false,
+         "die letzte Seite des Dokuments bleibt die Rückseite des Hefts,\n"
+         "die leeren Seiten kommen davor",
+         [](command_line& read, std::string_view, std::string_view) { read.settings.back_cover_last = true; }},
+        {group::booklet, '\0', "rechts-nach-links", "", value_kind::none, false,
+         "das Heft wird von rechts nach links geblättert",
+         [](command_line& read, std::string_view, std::string_view) { read.settings.right_to_left = true; }},
+        {group::booklet, '\0', "versatz", "MM", value_kind::typed, false,
+         "gleicht aus, dass die inneren Bogen einer Lage gefaltet außen\n"
+         "vorstehen: die Seiten des innersten Bogens rücken um MM\n"
+         "Millimeter (0 bis 10) zur Mitte, die der anderen anteilig",
+         [](command_line& read, std::string_view, std::string_view value) {
+             read.settings.creep = taken(imposer::read_creep(value));
+         }},
+        {group::booklet, '\0', "seiten", "LISTE", value_kind::typed, false,
+         "nur diese Seiten des Dokuments, in dieser Reihenfolge, etwa\n"
+         "3-18,21; z ist die letzte Seite",
+         [](command_line& read, std::string_view, std::string_view value) {
+             read.settings.pages = taken(imposer::read_page_list(value));
+         }},
+        {group::booklet, 'b', "", "FORMAT", value_kind::sheet_format, false,
+         "der Bogen, immer quer: A4 (Vorgabe), A3, A5, Letter, Legal,\n"
+         "Tabloid",
+         take_sheet_format},
+        {group::booklet, 'o', "", "PRÄFIX", value_kind::file_name, true,
+         "die Ausgabedateien beginnen mit PRÄFIX (ohne .pdf am Ende)\n"
+         "statt mit DOKUMENT-heft; ist PRÄFIX ein Ordner oder endet es\n"
+         "mit /, kommen sie unter ihren üblichen Namen dorthin",
+         take_output_prefix},
+
+        {group::information, '\0', "help", "", value_kind::none, true, "diese Hilfe",
+         [](command_line& read, std::string_view, std::string_view) { ask_for(read, request::help); }},
+        {group::information, '\0', "version", "", value_kind::none, true, "die Version",
+         [](command_line& read, std::string_view, std::string_view) { ask_for(read, request::version); }},
+    };
+    return options;
+}
+
+} // namespace bogenlauf::pdf

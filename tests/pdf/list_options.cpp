@@ -1,0 +1,44 @@
+// Lists bogenlauf-pdf's table of options for the tests that are not written
+// in C++ (the bash completion's): one line for each option, its short and
+// its long name ("." for none) and what follows it, then the sheet formats.
+//   list_options
+#include <cstdio>
+#include <string>
+
+#include "bogenlauf-pdf/options.hpp"
+#include "imposer/sheet_format.hpp"
+
+namespace {
+
+const char* kind_name(bogenlauf::pdf::value_kind kind)
+{
+    using bogenlauf::pdf::value_kind;
+    switch (kind) {
+    case value_kind::none:
+        return "switch";
+    case value_kind::typed:
+        return "typed";
+    case value_kind::sheet_format:
+        return "sheet_format";
+    case value_kind::file_name:
+        return "file_name";
+    }
+    return "?";
+}
+
+} // namespace
+
+int main()
+{
+    for (const bogenlauf::pdf::option& listed : bogenlauf::pdf::every_option()) {
+        const std::string letter = listed.letter == '\0' ? "." : std::string{'-', listed.letter};
+        const std::string long_name = listed.long_name.empty() ? "." : "--" + std::string(listed.long_name);
+        std::printf("option %s %s %s\n", letter.c_str(), long_name.c_str(), kind_name(listed.value));
+    }
+    std::string formats = bogenlauf::imposer::sheet_format_names;
+    for (std::size_t comma = formats.find(','); comma != std::string::npos; comma = formats.find(',')) {
+        formats.erase(comma, 1);
+    }
+    std::printf("sheet_formats %s\n", formats.c_str());
+    return 0;
+}
