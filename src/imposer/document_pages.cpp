@@ -126,9 +126,7 @@ public:
                         QPDFObjectHandle resources)
     {
         std::vector<form>& drawing_these = by_streams_[streams];
-        // Resources given in the page itself are written out with each
-        // page, so pages that shared them share only their text.
-        const std::string named = resources.isIndirect() ? resources.getObjGen().unparse(' ') : resources.unparse();
+        const std::string& named = named_resources(resources);
         for (form& made : drawing_these) {
             if (made.undecodable == undecodable && made.box.llx == box.llx && made.box.lly == box.lly &&
                 made.box.urx == box.urx && made.box.ury == box.ury && made.resources == named) {
@@ -146,6 +144,21 @@ private:
         std::string resources; // a reference, or the dictionary's text
         std::size_t number;
     };
+
+    // Resources given in the page itself are written out with each page,
+    // so pages that shared them share only their text, which is made once
+    // for the pages that inherit them.
+    const std::string& named_resources(QPDFObjectHandle resources)
+    {
+        if (!last_resources_.isInitialized() || !resources.isSameObjectAs(last_resources_)) {
+            last_resources_ = resources;
+            last_named_ = resources.isIndirect() ? resources.getObjGen().unparse(' ') : resources.unparse();
+        }
+        return last_named_;
+    }
+
+    QPDFObjectHandle last_resources_;
+    std::string last_named_;
 
     std::map<std::vector<QPDFObjGen>, std::vector<form>> by_streams_;
     std::size_t count_ = 0;
