@@ -66,7 +66,11 @@ struct printer_options {
     bool printed_side_up;
     bool bottom_sheet_first;
 
-    bool operator==(const printer_options& other) const = default;
+    bool operator==(const printer_options& other) const
+    {
+        return paper_turned == other.paper_turned && second_sides_turned == other.second_sides_turned &&
+               printed_side_up == other.printed_side_up && bottom_sheet_first == other.bottom_sheet_first;
+    }
 };
 
 struct text_line {
