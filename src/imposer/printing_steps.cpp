@@ -155,16 +155,17 @@ user_text step_text(const print_both_sides& step)
            "   ohne Seitenauswahl, in Originalgröße (100 %).\n";
 }
 
-// Where the mark is and how the sheets landed after the first pass are the
-// options -w and --bedruckt-oben; a test print shows them before its
-// second pass.
+// Where the mark is and how the sheets landed after the first pass show
+// -w and --bedruckt-oben: a printer that prints the side at the bottom of
+// its tray, where the printed side goes back up, leaves the marked upper
+// side blank.
 std::string first_pass_checked(const put_back& step)
 {
     const bool paper_turned = !step.printed_side_up;
     return "Den Testdruck gleich " + with_option(!paper_turned, "-w") + " wiederholen, wenn das Kreuz auf der " +
            (paper_turned ? "leeren" : "bedruckten") + " Seite steht, und " +
-           with_option(!step.test_landed_printed_side_up, "--bedruckt-oben") + ", wenn die bedruckte Seite " +
-           (step.test_landed_printed_side_up ? "unten" : "oben") + " liegt. Sonst den Stapel";
+           with_option(!step.landed_printed_side_up, "--bedruckt-oben") + ", wenn die bedruckte Seite " +
+           (step.landed_printed_side_up ? "unten" : "oben") + " liegt. Sonst den Stapel";
 }
 
 // Where the stack must end up, whichever way the printer left it.
@@ -173,7 +174,7 @@ user_text step_text(const put_back& step)
     const char* const marked = step.marked_edge_first_on_short_edge_feed ? "zuerst" : "zuletzt";
     const char* const otherwise = step.marked_edge_first_on_short_edge_feed ? "zuletzt" : "zuerst";
     return paragraph("Den Stapel aus der Ablage nehmen" +
-                     (step.testing ? ". " + first_pass_checked(step) : std::string(" und")) +
+                     (step.checks_first_pass ? ". " + first_pass_checked(step) : std::string(" und")) +
                      " so zurück in das Papiermagazin legen: die bedruckte Seite " +
                      (step.printed_side_up ? "oben" : "unten") +
                      " (liegt er schon so, ihn nicht wenden); die Kante mit dem Kreuz geht " + marked +

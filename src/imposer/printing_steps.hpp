@@ -50,14 +50,14 @@ struct print_both_sides {
 // or last on a printer that draws the short edge in first (the other way
 // round on one that draws the long edge in first). A test print first has
 // the user look whether the first pass went as the options say: the mark
-// on the blank side, the sheets landed with their printed side as
-// `test_landed_printed_side_up` says; else the test is made again at once
-// with the options that the first pass showed.
+// on the side that stays blank where the printed side goes back up, the
+// sheets landed with their printed side as `landed_printed_side_up` says;
+// else the test is made again at once with the options it showed.
 struct put_back {
     bool printed_side_up = true;
     bool marked_edge_first_on_short_edge_feed = false;
-    bool testing = false;
-    bool test_landed_printed_side_up = false;
+    bool checks_first_pass = false;
+    bool landed_printed_side_up = false;
 };
 
 // Folding the finished stack, or each of its signatures, where the title

@@ -122,9 +122,7 @@ user_text option_line(bool wanted, bool given, const char* option)
 std::vector<text_line> verdict(const imposing_settings& settings, const printer_options& fitting)
 {
     const printer_options given = options_of(settings);
-    const bool fits = settings.duplex ? fitting.second_sides_turned == given.second_sides_turned &&
-                                            fitting.printed_side_up == given.printed_side_up
-                                      : fitting == given;
+    const bool fits = fitting == given;
     std::vector<text_line> lines = {
         {fits ? "ALLES PASST" : "PASST NICHT", verdict_size, 18},
         {fits ? "Diese Optionen passen zum Drucker:" : "Für diesen Drucker richtig sind:", note_size, 8},
@@ -189,19 +187,19 @@ side_texts texts_of(const imposing_settings& settings, const sheet_side& side, b
     return texts;
 }
 
-// The printer that fits where the sheets are brought up as the steps say:
-// as the options say but for the way it draws the tray's sheets, or for
-// the way its duplex sheets land.
-printer_options bringing_up(const imposing_settings& settings, bool bottom_sheet_first)
+// The printer of the options, drawing its tray's sheets from the top or
+// from the bottom.
+printer_options drawing(const imposing_settings& settings, bool bottom_sheet_first)
 {
     printer_options printer = options_of(settings);
     printer.bottom_sheet_first = bottom_sheet_first;
     return printer;
 }
 
-// The first-pass side, 0 or 1, that lies on the top sheet of the finished
-// stack: the second sheet of the first pass comes out on top where the
-// second pass meets the stack from the end the first pass left on top.
+// The first-pass side, 0 or 1, on the top sheet of the finished stack. The
+// second pass lays on top the sheet it draws last: the first pass's second
+// sheet where the stack went back turned over and is drawn from the top,
+// or went back as it lay and is drawn from the bottom.
 std::size_t first_pass_side_on_top(const imposing_settings& settings, bool bottom_sheet_first)
 {
     return turned_over_between_passes(settings.paper_turned, settings.printed_side_up) != bottom_sheet_first ? 1
@@ -219,19 +217,20 @@ std::vector<side_role> two_pass_roles(const imposing_settings& settings)
     if (settings.printed_side_up) {
         roles[last_inside].turn = turn_asked::top_sheet;
         for (const bool bottom_first : {false, true}) {
-            roles[first_pass_side_on_top(settings, bottom_first)].brought_up_by = bringing_up(settings, bottom_first);
+            roles[first_pass_side_on_top(settings, bottom_first)].brought_up_by = drawing(settings, bottom_first);
         }
         return roles;
     }
     roles[first_pass_side_on_top(settings, as_given)].turn = turn_asked::top_sheet;
     roles[first_pass_side_on_top(settings, !as_given)].turn = turn_asked::whole_stack;
-    roles[last_inside].brought_up_by = bringing_up(settings, as_given);
-    roles[first_inside].brought_up_by = bringing_up(settings, !as_given);
+    roles[last_inside].brought_up_by = drawing(settings, as_given);
+    roles[first_inside].brought_up_by = drawing(settings, !as_given);
     return roles;
 }
 
 // The roles of the duplex sides, the first sheet's first and second side,
-// then the second sheet's.
+// then the second sheet's: the whole stack turned over brings up the first
+// sheet's underside, its first side where the sheets land with it down.
 std::vector<side_role> duplex_roles(const imposing_settings& settings)
 {
     std::vector<side_role> roles(4);

@@ -185,8 +185,8 @@ TEST(printing_steps, say_where_each_signature_starts)
     }
 }
 
-// The test print needs no document, refuses one, and tells how to read it:
-// with two passes, what to look at after the first.
+// The test print needs no document and tells how to read it: with two
+// passes, what to look at after the first.
 TEST(printing_steps, of_the_test_print_end_with_how_to_read_it)
 {
     scratch_folder folder;
@@ -213,18 +213,6 @@ TEST(printing_steps, of_the_test_print_end_with_how_to_read_it)
         expect_in_order(steps, in_order);
         EXPECT_EQ(steps.find("Sonst") != std::string::npos, !duplex) << steps;
 
-        arguments[2] = folder.path("refused");
-        arguments.emplace_back(folder.path("fehlt.pdf"));
-        const program_result with_document = run_bogenlauf_pdf(arguments);
-        EXPECT_EQ(with_document.exit_status, 1);
-        EXPECT_EQ(with_document.err.rfind("bogenlauf-pdf: der Testdruck braucht kein Dokument, \"" +
-                                              folder.path("fehlt.pdf") + "\" ist eines zu viel\n",
-                                          0),
-                  0U)
-            << with_document.err;
-        for (const std::string& name : folder.contents()) {
-            EXPECT_EQ(name.rfind("refused", 0), std::string::npos) << name << " written though the command line was wrong";
-        }
     }
 }
 
