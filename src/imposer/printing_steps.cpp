@@ -184,9 +184,10 @@ user_text step_text(const put_back& step)
 user_text step_text(const read_test_print& /*step*/)
 {
     return paragraph("Den Stapel aus der Ablage nehmen, ohne ihn zu wenden, und so drehen, dass \"Hier nicht\" "
-                     "oben aufrecht steht. Dann, wie dort steht, den obersten Bogen oder den ganzen Stapel wie "
-                     "eine Heftseite umblättern (um die senkrechte Mitte): die große Schrift, die dann aufrecht "
-                     "steht, sagt, ob die Optionen zum Drucker passen, und sonst, welche richtig sind.");
+                     "oben aufrecht steht. Dann, wie dort steht, den obersten Bogen auf dem Stapel oder den ganzen "
+                     "Stapel um seine senkrechte Mitte wenden, wie man eine Heftseite umblättert: die große Schrift, "
+                     "die dann oben aufrecht steht, sagt, ob die Optionen zum Drucker passen, und sonst, welche "
+                     "richtig sind.");
 }
 
 std::string sheets_word(std::int32_t count)

@@ -207,8 +207,8 @@ TEST(printing_steps, of_the_test_print_end_with_how_to_read_it)
                                                   "Stapel so zurueck in das Papiermagazin legen:");
         }
         in_order.emplace_back(". Den Stapel aus der Ablage nehmen, ohne ihn zu wenden, und so drehen, dass \"Hier "
-                              "nicht\" oben aufrecht steht. Dann, wie dort steht, den obersten Bogen oder den ganzen "
-                              "Stapel wie eine Heftseite umblaettern");
+                              "nicht\" oben aufrecht steht. Dann, wie dort steht, den obersten Bogen auf dem Stapel "
+                              "oder den ganzen Stapel um seine senkrechte Mitte wenden");
         const std::string steps = run_together(run.out);
         expect_in_order(steps, in_order);
         EXPECT_EQ(steps.find("Sonst") != std::string::npos, !duplex) << steps;
