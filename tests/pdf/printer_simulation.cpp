@@ -618,10 +618,17 @@ booklet_reading read_booklet(const physical_stack& finished, const std::string& 
     return reading;
 }
 
-test_print_verdict read_test_print(const physical_stack& finished, const printer_options& given)
+test_print_verdict read_test_print(const physical_stack& finished, const printer_options& given,
+                                   const std::string& steps)
 {
     if (finished.empty()) {
         return {given, false, "no sheets"};
+    }
+    if (!steps_as_read(steps).say("und so drehen, dass \"Hier nicht\" oben aufrecht steht. Dann, wie dort steht, den "
+                                  "obersten Bogen auf dem Stapel oder den ganzen Stapel um seine senkrechte Mitte "
+                                  "wenden, wie man eine Heftseite umblaettert: die grosse Schrift, die dann oben "
+                                  "aufrecht steht, sagt")) {
+        return {given, false, "the steps say otherwise how to read the test print"};
     }
     const physical_sheet& top = finished.back();
     const std::vector<line_in_space> upper = lines_facing(top, true);

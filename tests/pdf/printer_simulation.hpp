@@ -177,7 +177,8 @@ booklet_reading read_booklet(const physical_stack& finished, const std::string& 
                              int sheets_per_signature, bool right_to_left);
 
 // The finished test print read as its steps say: the options its upright
-// text names, whether it says they fit, and what was in sight before.
+// text names, whether it says they fit, and what was in sight before the
+// turn.
 struct test_print_verdict {
     printer_options options;
     bool fits = false;
@@ -186,6 +187,7 @@ struct test_print_verdict {
     int upright_verdicts = 0;           // after the turn
 };
 
-test_print_verdict read_test_print(const physical_stack& finished, const printer_options& given);
+test_print_verdict read_test_print(const physical_stack& finished, const printer_options& given,
+                                   const std::string& steps);
 
 } // namespace bogenlauf::testing

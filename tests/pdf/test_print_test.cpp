@@ -66,13 +66,13 @@ TEST_P(test_print, leads_every_printer_and_habit_from_any_options_to_a_booklet_t
                 while (rounds < most_rounds && !all_fits) {
                     ++rounds;
                     const std::string round = how + ", test print " + std::to_string(rounds) + " with " + options.name();
-                    const printing_outcome printed =
-                        print_as_the_steps_say(device, user, options, test_prints.of(options, test_print_of), 2);
+                    const printing_run& run = test_prints.of(options, test_print_of);
+                    const printing_outcome printed = print_as_the_steps_say(device, user, options, run, 2);
                     const printer_options before = options;
                     if (printed.test_again_with) {
                         options = *printed.test_again_with;
                     } else {
-                        const test_print_verdict verdict = read_test_print(printed.finished, options);
+                        const test_print_verdict verdict = read_test_print(printed.finished, options, run.steps);
                         ASSERT_EQ(verdict.trouble, "") << round;
                         EXPECT_FALSE(verdict.verdict_in_sight) << round << ": a verdict in sight before the turn";
                         EXPECT_EQ(verdict.upright_verdicts, 1) << round << ": not one verdict upright after the turn";
