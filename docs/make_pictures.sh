@@ -3,8 +3,9 @@
 # document, docs/screen.png as a browser shows it and docs/print.png as it
 # prints; of the browser page with a 10-page document imposed, as it shows
 # right after choosing the document on a laptop's screen,
-# docs/page-desktop.png, and on a phone, docs/page-phone.png. Needs the built
-# program and page (make, make web), Debian's chromium, pdftoppm
+# docs/page-desktop.png, and on a phone, docs/page-phone.png; of the paper
+# tray before each pass of bogenlauf-pdf's steps, docs/stack.png. Needs the
+# built program and page (make, make web), Debian's chromium, pdftoppm
 # (poppler-utils) and groff, and the browser tests' driver (npm ci --prefix
 # tests/web). Says what failed and exits with status 1 when a tool is missing
 # or fails.
@@ -64,8 +65,45 @@ node --input-type=module -e '
     }
   }
 ' "file://$PWD/tests/web/browser.mjs" "$page" "$work/bericht.pdf" "$work" || fail "the page could not be pictured"
+# The paper tray seen from above, the printer behind it, before the first
+# pass and before the second, on a printer that draws the short edge in
+# first: the pencil cross at the edge that goes in first, then the printed
+# side up and that edge going in last. The cross is grey where it lies on
+# the underside.
+groff -p -Tpdf -P-p8c,12.4c >"$work/stack.pdf" <<'END' || fail "groff could not draw the stack"
+.po 0.1i
+.ps 10
+.vs 12
+.nf
+.PS
+define tray {
+  T: box wid 1.3 ht 1.75
+  S: box wid 1.0 ht 1.41 with .s at T.s + (0, 0.12)
+  P: box wid 1.5 ht 0.3 with .s at T.n + (0, 0.15) "Drucker"
+  arrow from S.n + (0, 0.05) to P.s
+}
+A: [ tray() ]
+"\s+6\(mu\s0" at A.S.n - (0, 0.09)
+"1. Durchgang:" at A.T.s - (0, 0.18)
+"Kreuz an die Kante," at A.T.s - (0, 0.36)
+"die zuerst hineingeht" at A.T.s - (0, 0.54)
+B: [ tray() ] with .w at A.e + (1.1, 0)
+for i = 1 to 9 do {
+  line from B.S.sw + (0.1 * i, 0.1) to B.S.sw + (0.1 * i, 1.31) dashed 0.04
+}
+"\m[grey]\s+6\(mu\s0\m[]" at B.S.s + (0, 0.09)
+"2. Durchgang:" at B.T.s - (0, 0.18)
+"bedruckte Seite oben," at B.T.s - (0, 0.36)
+"Kreuz geht zuletzt hinein" at B.T.s - (0, 0.54)
+arc -> cw from A.e + (0.1, 0.3) to B.w + (-0.1, 0.3) rad 0.8
+"um die kurze" at 0.5 <A.e, B.w> + (0, 0.05)
+"Kante wenden" at 0.5 <A.e, B.w> - (0, 0.13)
+.PE
+END
+pdftoppm -png -r 110 -singlefile "$work/stack.pdf" "$work/stack" || fail "pdftoppm could not read $work/stack.pdf"
 cp "$work/screen.png" docs/screen.png
 cp "$work/print.png" docs/print.png
 cp "$work/page-desktop.png" docs/page-desktop.png
 cp "$work/page-phone.png" docs/page-phone.png
-echo "docs/screen.png, docs/print.png, docs/page-desktop.png and docs/page-phone.png made"
+cp "$work/stack.png" docs/stack.png
+echo "docs/screen.png, docs/print.png, docs/page-desktop.png, docs/page-phone.png and docs/stack.png made"

@@ -76,11 +76,15 @@ const std::vector<option>& every_option()
          "ablegen (hintere Ablage, viele Tintenstrahldrucker); ohne die\n"
          "Option bedruckt nach unten, wie die meisten Laserdrucker",
          [](command_line& read, std::string_view, std::string_view) { read.settings.printed_side_up = true; }},
+        {group::printer, '\0', "unten-zuerst", "", value_kind::none, false,
+         "für Drucker, die den untersten Bogen im Papiermagazin zuerst\n"
+         "einziehen (manche hintere und manuelle Zufuhren); einseitig",
+         [](command_line& read, std::string_view, std::string_view) { read.settings.bottom_sheet_first = true; }},
         {group::printer, '\0', "testdruck", "", value_kind::none, false,
          "statt des Hefts zwei Bogen zum Testen, testdruck-1.pdf und\n"
          "testdruck-2.pdf (mit -d testdruck.pdf): gedruckt wie ein Heft\n"
-         "mit denselben Optionen, sagen sie, ob -w, -r und\n"
-         "--bedruckt-oben zum Drucker passen; braucht kein Dokument",
+         "mit denselben Optionen, sagen sie, ob -w, -r, --bedruckt-oben\n"
+         "und --unten-zuerst zum Drucker passen; ohne Dokument",
          [](command_line& read, std::string_view, std::string_view) { ask_for(read, request::test_print); }},
 
         {group::booklet, 'l', "bogen-je-lage", "N", value_kind::typed, false,

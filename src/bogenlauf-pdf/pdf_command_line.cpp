@@ -187,10 +187,15 @@ struct option_reader {
         document_given = true;
     }
 
-    // The test print needs no document; one that is given is not read.
+    // The test print takes no document: one given is a slip of the command
+    // line, as a second document is.
     void finish_settings()
     {
         const bool printing_a_test = read.what == request::test_print;
+        if (printing_a_test && document_given) {
+            fail_on_command_line("der Testdruck braucht kein Dokument, \"" + imposer::user_text::name(read.document) +
+                                 "\" ist eines zu viel");
+        }
         if (!printing_a_test && !document_given) {
             fail_on_command_line("kein Dokument angegeben");
         }

@@ -69,10 +69,13 @@ constexpr sheet_order second_pass_order(bool printed_side_up)
 // sheets in the same order where the stack goes back into the tray turned
 // over, in reverse where it goes back as it lies (see below). Either way
 // the first pass runs backwards, or forwards where the printer prints the
-// side on top in the tray, whichever way up the sheets land.
-constexpr sheet_order first_pass_order(bool paper_turned)
+// side on top in the tray, whichever way up the sheets land. A printer that
+// draws the bottom sheet of its tray first meets the stack from its other
+// end in the second pass, so its first pass runs the other way; blank
+// sheets go through the first pass in any order.
+constexpr sheet_order first_pass_order(bool paper_turned, bool bottom_sheet_first)
 {
-    return paper_turned ? sheet_order::first_sheet_first : sheet_order::last_sheet_first;
+    return paper_turned != bottom_sheet_first ? sheet_order::first_sheet_first : sheet_order::last_sheet_first;
 }
 
 // Duplex printing lands each sheet with its outside, the side printed first,
@@ -108,7 +111,7 @@ constexpr bool finished_stack_turned_over(bool duplex, bool printed_side_up)
 template <typename VisitSide>
 constexpr void for_each_first_pass_side(std::int32_t booklet_size, bool paper_turned, VisitSide visit)
 {
-    for_each_sheet_of({0, booklet_size}, first_pass_order(paper_turned), 0, true,
+    for_each_sheet_of({0, booklet_size}, first_pass_order(paper_turned, false), 0, true,
                       [&](std::int32_t row, const folded_sheet& sheet, bool last) { visit(row, sheet.outside, last); });
 }
 

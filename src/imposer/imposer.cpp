@@ -373,7 +373,7 @@ std::vector<std::vector<sheet_side>> sides_of_each_output(const std::vector<std:
         return {sheets};
     }
     std::vector<sheet_side> first_pass;
-    for_each_sheet(booklet, first_pass_order(settings.paper_turned),
+    for_each_sheet(booklet, first_pass_order(settings.paper_turned, settings.bottom_sheet_first),
                    [&](std::int32_t /*row*/, const folded_sheet& sheet, bool /*last*/) {
                        first_pass.push_back(printed(sheet.outside, sheet, false));
                    });
@@ -391,7 +391,8 @@ std::vector<printed_sheet> sheets_in_printing_order(const std::vector<std::int32
     const side_printer printed(booklet_pages, settings);
     std::vector<printed_sheet> sheets;
     for_each_sheet(signatures_of(booklet_pages, settings),
-                   settings.duplex ? duplex_order(settings.printed_side_up) : first_pass_order(settings.paper_turned),
+                   settings.duplex ? duplex_order(settings.printed_side_up)
+                                   : first_pass_order(settings.paper_turned, settings.bottom_sheet_first),
                    [&](std::int32_t /*row*/, const folded_sheet& sheet, bool /*last*/) {
                        sheets.push_back({printed(sheet.outside, sheet, false),
                                          printed(sheet.inside, sheet, settings.second_sides_turned)});

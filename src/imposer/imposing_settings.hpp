@@ -22,6 +22,7 @@ struct imposing_settings {
     bool paper_turned = false;        // the printer prints the side on top in the tray
     bool second_sides_turned = false; // every second side by 180 degrees
     bool printed_side_up = false;     // the printer lands sheets printed side up (duplex: the outside up)
+    bool bottom_sheet_first = false;  // the printer draws the bottom sheet of its tray first (single-sided)
     std::int32_t sheets_per_signature = 0; // 0: the whole booklet is one signature
     bool back_cover_last = false;     // the document's last page stays the booklet's last
     bool right_to_left = false;       // the booklet opens from the right

@@ -98,76 +98,96 @@ user_text output_assumption(const imposing_settings& settings)
                                     : "Für Drucker, die bedruckt nach unten ablegen; sonst mit --bedruckt-oben.\n";
 }
 
-// The printed side goes up into the tray, or down where the printer prints
-// the side on top; the stack lies that way already or is turned over.
-user_text taking_the_stack_out(const imposing_settings& settings)
+// The width of the steps, in columns.
+constexpr std::size_t step_width = 80;
+constexpr const char* step_indent = "   ";
+
+// The program's words as a step's paragraph: broken between words to the
+// width of the steps, each line after the first indented. The breaks are
+// those of the ASCII spelling, the longer one, so that both spellings break
+// alike and neither runs over.
+std::string paragraph(std::string_view words)
 {
-    if (turned_over_between_passes(settings.paper_turned, settings.printed_side_up)) {
-        return settings.paper_turned
-                   ? "2. Den Stapel aus der Ablage nehmen, als Ganzes umdrehen (bedruckte Seite\n"
-                     "   unten) und zurück in das Papiermagazin legen, und zwar so:\n"
-                   : "2. Den Stapel aus der Ablage nehmen, als Ganzes umdrehen (bedruckte Seite\n"
-                     "   oben) und zurück in das Papiermagazin legen, und zwar so:\n";
+    std::string text;
+    std::size_t column = std::string_view(step_indent).size();
+    while (!words.empty()) {
+        const std::size_t end = std::min(words.find(' '), words.size());
+        const std::string_view word = words.substr(0, end);
+        words.remove_prefix(std::min(end + 1, words.size()));
+        const std::size_t width = spell(word, spelling::ascii).size();
+        if (!text.empty() && column + 1 + width > step_width) {
+            text += std::string("\n") + step_indent;
+            column = std::string_view(step_indent).size();
+        } else if (!text.empty()) {
+            text += ' ';
+            ++column;
+        }
+        text += word;
+        column += width;
     }
-    return settings.paper_turned
-               ? "2. Den Stapel aus der Ablage nehmen und mit der bedruckten Seite nach unten\n"
-                 "   zurück in das Papiermagazin legen, und zwar so:\n"
-               : "2. Den Stapel aus der Ablage nehmen und so, wie er liegt (bedruckte Seite oben;\n"
-                 "   gewendet hat ihn schon der Drucker), zurück in das Papiermagazin legen,\n"
-                 "   und zwar so:\n";
+    return text + "\n";
 }
 
-// The stack goes back so that its sheets are turned around their short
-// edge, the booklet's own flip, relative to the way they went in; with -r
-// around the long edge instead.
-user_text putting_the_stack_back(const imposing_settings& settings)
+std::string with_option(bool wanted, const char* option)
 {
-    const bool long_edge = settings.second_sides_turned;
-    user_text text = taking_the_stack_out(settings);
-    if (long_edge) {
-        text += "   zieht der Drucker den Bogen mit der kurzen Kante zuerst ein, geht dieselbe\n"
-                "   kurze Kante wieder zuerst hinein; zieht er die lange Kante zuerst ein, geht\n"
-                "   die Kante, die zuerst hineinging, jetzt zuletzt hinein (um die lange Kante\n"
-                "   gewendet).\n";
-    } else {
-        text += "   zieht der Drucker den Bogen mit der kurzen Kante zuerst ein, geht die Kante,\n"
-                "   die zuerst hineinging, jetzt zuletzt hinein; zieht er die lange Kante zuerst\n"
-                "   ein, geht dieselbe lange Kante wieder zuerst hinein (um die kurze Kante\n"
-                "   gewendet, wie man ein Heft umblättert).\n";
-    }
-    return text;
+    return std::string(wanted ? "mit " : "ohne ") + option;
 }
 
-// Steps 1 to 3 of two passes.
-user_text two_passes(const imposing_settings& settings, const std::vector<std::string>& outputs)
+user_text step_text(const print_one_side& step)
 {
-    user_text text = "\nEinseitig drucken, in zwei Durchgängen:\n" + output_assumption(settings);
-    text += "1. " + user_text::name(outputs[0]) + "\n" + print_as_it_is + "   Das sind die Außenseiten der Bogen.\n";
-    text += putting_the_stack_back(settings);
-    text += "3. " + user_text::name(outputs[1]) + "\n" + print_as_it_is + "   Das sind die Innenseiten.\n";
-    return text;
+    user_text text = step.mark_first ? paragraph("Mit Bleistift ein Kreuz auf den obersten Bogen im Papiermagazin "
+                                                 "setzen, an die Kante, die zuerst in den Drucker geht, und dann") +
+                                           step_indent
+                                     : user_text();
+    return text + user_text::name(step.file) + "\n" + print_as_it_is +
+           (step.outside ? "   Das sind die Außenseiten der Bogen.\n" : "   Das sind die Innenseiten.\n");
 }
 
-// Page 2 is on the inside of the outermost sheet: only a one-page booklet
-// leaves every inside side blank.
-user_text one_pass(const std::vector<std::string>& outputs)
+user_text step_text(const skip_blank_sides& step)
 {
-    user_text text = "\nEinseitig drucken, in einem Durchgang:\n";
-    text += "1. " + user_text::name(outputs[0]) + "\n" + print_as_it_is + "   Das sind die Außenseiten der Bogen.\n";
-    text += "2. " + user_text::name(outputs[1]) + "\n" +
-            "   ist leer, wie alle Innenseiten, und braucht nicht gedruckt zu werden.\n";
-    return text + "3. Den Stapel in der Mitte falten: das ist das Heft.\n";
+    return user_text::name(step.file) + "\n" + "   ist leer, wie alle Innenseiten, und braucht nicht gedruckt zu werden.\n";
 }
 
-// Step 1 of duplex printing.
-user_text duplex_pass(const imposing_settings& settings, const std::vector<std::string>& outputs)
+user_text step_text(const print_both_sides& step)
 {
-    const char* const edge = settings.second_sides_turned ? "langen" : "kurzen";
-    user_text text = "\nBeidseitig drucken:\n" + output_assumption(settings);
-    text += "1. " + user_text::name(outputs[0]) + "\n" + "   drucken: beidseitig, an der " + edge +
-            " Kante wenden, eine Seite pro Blatt,\n"
-            "   ohne Seitenauswahl, in Originalgröße (100 %).\n";
-    return text;
+    return user_text::name(step.file) + "\n" + "   drucken: beidseitig, an der " + (step.long_edge ? "langen" : "kurzen") +
+           " Kante wenden, eine Seite pro Blatt,\n"
+           "   ohne Seitenauswahl, in Originalgröße (100 %).\n";
+}
+
+// Where the mark is and how the sheets landed after the first pass show
+// -w and --bedruckt-oben: a printer that prints the side at the bottom of
+// its tray, where the printed side goes back up, leaves the marked upper
+// side blank.
+std::string first_pass_checked(const put_back& step)
+{
+    const bool paper_turned = !step.printed_side_up;
+    return "Den Testdruck gleich " + with_option(!paper_turned, "-w") + " wiederholen, wenn das Kreuz auf der " +
+           (paper_turned ? "leeren" : "bedruckten") + " Seite steht, und " +
+           with_option(!step.landed_printed_side_up, "--bedruckt-oben") + ", wenn die bedruckte Seite " +
+           (step.landed_printed_side_up ? "unten" : "oben") + " liegt. Sonst den Stapel";
+}
+
+// Where the stack must end up, whichever way the printer left it.
+user_text step_text(const put_back& step)
+{
+    const char* const marked = step.marked_edge_first_on_short_edge_feed ? "zuerst" : "zuletzt";
+    const char* const otherwise = step.marked_edge_first_on_short_edge_feed ? "zuletzt" : "zuerst";
+    return paragraph("Den Stapel aus der Ablage nehmen" +
+                     (step.checks_first_pass ? ". " + first_pass_checked(step) : std::string(" und")) +
+                     " so zurück in das Papiermagazin legen: die bedruckte Seite " +
+                     (step.printed_side_up ? "oben" : "unten") +
+                     " (liegt er schon so, ihn nicht wenden); die Kante mit dem Kreuz geht " + marked +
+                     " hinein, wenn der Drucker die kurze Kante zuerst einzieht, sonst " + otherwise + ".");
+}
+
+user_text step_text(const read_test_print& /*step*/)
+{
+    return paragraph("Den Stapel aus der Ablage nehmen, ohne ihn zu wenden, und so drehen, dass \"Hier nicht\" "
+                     "oben aufrecht steht. Dann, wie dort steht, den obersten Bogen auf dem Stapel oder den ganzen "
+                     "Stapel um seine senkrechte Mitte wenden, wie man eine Heftseite umblättert: die große Schrift, "
+                     "die dann oben aufrecht steht, sagt, ob die Optionen zum Drucker passen, und sonst, welche "
+                     "richtig sind.");
 }
 
 std::string sheets_word(std::int32_t count)
@@ -187,16 +207,18 @@ std::string signature_line(std::int32_t number, std::int32_t sheets_before, cons
            "\n";
 }
 
-user_text folding_in_signatures(const signatures& booklet, bool turned_over)
+user_text step_text(const fold& step)
 {
-    const std::int32_t count = signature_count(booklet);
-    user_text text = std::string(turned_over ? "Den Stapel umdrehen, so dass die Titelseite oben liegt, und\n"
-                                               "   von oben her in "
-                                             : "Den Stapel von oben her in ") +
-                     std::to_string(count) + " Lagen teilen:\n";
+    const std::int32_t count = signature_count(step.booklet);
+    const std::string laid = step.title_page_underneath ? "Den Stapel so hinlegen, dass die Titelseite oben liegt, und "
+                                                        : "Den Stapel ";
+    if (count == 1) {
+        return paragraph(laid + "in der Mitte falten: das ist das Heft.");
+    }
+    user_text text = paragraph(laid + "von oben her in " + std::to_string(count) + " Lagen teilen:");
     std::int32_t sheets_before = 0;
     for (std::int32_t index = 0; index < count; ++index) {
-        const signature folded = signature_at(booklet, index);
+        const signature folded = signature_at(step.booklet, index);
         text += signature_line(index + 1, sheets_before, folded);
         sheets_before += sheet_count(folded.size);
     }
@@ -204,25 +226,59 @@ user_text folding_in_signatures(const signatures& booklet, bool turned_over)
                   "   nach aufeinanderlegen, Lage 1 oben: das ist das Heft.\n";
 }
 
-// The last step: folding the finished stack, or each of its signatures.
-user_text folding(std::int32_t step, const imposing_settings& settings, std::int32_t booklet_size)
+// The stack of a booklet in one signature folds badly when thick.
+user_text thickness_hint(const imposing_settings& settings, std::int32_t booklet_size)
 {
-    const signatures booklet = in_signatures(booklet_size, settings.sheets_per_signature);
-    const bool turned_over = finished_stack_turned_over(settings.duplex, settings.printed_side_up);
-    user_text text = std::to_string(step) + ". ";
-    if (signature_count(booklet) > 1) {
-        return text + folding_in_signatures(booklet, turned_over);
-    }
-    text += turned_over ? "Den Stapel umdrehen, so dass die Titelseite oben liegt, und in der Mitte\n"
-                          "   falten: das ist das Heft.\n"
-                        : "Den Stapel in der Mitte falten: das ist das Heft.\n";
     const std::int32_t sheets = sheet_count(booklet_size);
-    if (settings.sheets_per_signature == 0 && sheets > foldable_sheets) {
-        text += "Ein Stapel von " + sheets_word(sheets) + " lässt sich schlecht falten; besser sind Lagen zu je\n" +
-                sheets_word(suggested_signature_sheets) + ": die Dateien mit -l " +
-                std::to_string(suggested_signature_sheets) + " neu erzeugen.\n";
+    if (settings.sheets_per_signature != 0 || sheets <= foldable_sheets) {
+        return {};
+    }
+    return "Ein Stapel von " + sheets_word(sheets) + " lässt sich schlecht falten; besser sind Lagen zu je\n" +
+           sheets_word(suggested_signature_sheets) + ": die Dateien mit -l " +
+           std::to_string(suggested_signature_sheets) + " neu erzeugen.\n";
+}
+
+user_text numbered(const std::vector<printing_step>& steps)
+{
+    user_text text;
+    for (std::size_t at = 0; at < steps.size(); ++at) {
+        text += std::to_string(at + 1) + ". ";
+        text += std::visit([](const auto& step) { return step_text(step); }, steps[at]);
     }
     return text;
+}
+
+// The first pass's stack goes back so that its sheets are turned around
+// their short edge, the booklet's own flip, relative to the way they went
+// in; with -r around the long edge. On a printer that draws the short edge
+// in first, the short edges lead, and the turn around the short edge brings
+// the other one first; on one that draws the long edge first, the same.
+put_back putting_back(const imposing_settings& settings, bool testing)
+{
+    return {!settings.paper_turned, settings.second_sides_turned, testing, settings.printed_side_up};
+}
+
+std::vector<printing_step> two_pass_steps(const imposing_settings& settings, const std::vector<std::string>& outputs,
+                                          bool testing)
+{
+    return {print_one_side{outputs[0], true, true}, putting_back(settings, testing),
+            print_one_side{outputs[1], false, false}};
+}
+
+user_text two_passes_heading(const imposing_settings& settings)
+{
+    return "\nEinseitig drucken, in zwei Durchgängen:\n" + output_assumption(settings);
+}
+
+user_text duplex_heading(const imposing_settings& settings)
+{
+    return "\nBeidseitig drucken:\n" + output_assumption(settings);
+}
+
+fold folding(const imposing_settings& settings, std::int32_t booklet_size)
+{
+    return {finished_stack_turned_over(settings.duplex, settings.printed_side_up),
+            in_signatures(booklet_size, settings.sheets_per_signature)};
 }
 
 user_text turned_sides_hint(const imposing_settings& settings)
@@ -241,43 +297,57 @@ user_text test_print_hint()
     return "Ob die Optionen zum Drucker passen, zeigt vorher ein Testdruck (--testdruck).\n";
 }
 
-user_text reading_the_test_print(std::int32_t step, const imposing_settings& settings)
+} // namespace
+
+std::vector<printing_step> booklet_steps(const imposing_settings& settings, const booklet_summary& booklet,
+                                         const std::vector<std::string>& outputs)
 {
-    user_text text = std::to_string(step) + ". Den obersten Bogen aus der Ablage nehmen, ohne ihn zu wenden.\n";
-    if (!settings.duplex) {
-        text += "   Ist eine seiner Seiten leer, gilt, was unter \"Ist eine Seite dieses Bogens\n"
-                "   leer\" steht.\n";
+    if (settings.duplex) {
+        return {print_both_sides{outputs[0], settings.second_sides_turned}, folding(settings, booklet.booklet_size)};
     }
-    return text + "   Sonst den Bogen so drehen, dass TESTDRUCK oben aufrecht steht, und ihn wie\n"
-                  "   eine Heftseite umblättern (um die senkrechte Mitte): die große Schrift, die\n"
-                  "   dann aufrecht steht, sagt, ob die Optionen zum Drucker passen, und sonst,\n"
-                  "   welche richtig sind.\n";
+    // Page 2 is on the inside of the outermost sheet: only a one-page
+    // booklet leaves every inside side blank. Its one pass lands the
+    // outside sides for the last time.
+    if (booklet.selected_pages == 1) {
+        return {print_one_side{outputs[0], true, false}, skip_blank_sides{outputs[1]},
+                fold{!settings.printed_side_up, in_signatures(booklet.booklet_size, 0)}};
+    }
+    std::vector<printing_step> steps = two_pass_steps(settings, outputs, false);
+    steps.emplace_back(folding(settings, booklet.booklet_size));
+    return steps;
 }
 
-} // namespace
+std::vector<printing_step> test_print_step_list(const imposing_settings& settings,
+                                                const std::vector<std::string>& outputs)
+{
+    std::vector<printing_step> steps = settings.duplex
+                                           ? std::vector<printing_step>{print_both_sides{outputs[0],
+                                                                                         settings.second_sides_turned}}
+                                           : two_pass_steps(settings, outputs, true);
+    steps.emplace_back(read_test_print{});
+    return steps;
+}
 
 user_text printing_steps(std::string_view document_name, const imposing_settings& settings,
                          const booklet_summary& booklet, const std::vector<std::string>& outputs)
 {
     user_text text = summary(document_name, settings, booklet) + creep_note(settings, booklet.placement);
-    if (settings.duplex) {
-        text += duplex_pass(settings, outputs) + folding(2, settings, booklet.booklet_size) +
-                turned_sides_hint(settings);
-    } else if (booklet.selected_pages == 1) {
-        text += one_pass(outputs);
+    const std::vector<printing_step> steps = booklet_steps(settings, booklet, outputs);
+    if (booklet.selected_pages == 1 && !settings.duplex) {
+        text += "\nEinseitig drucken, in einem Durchgang:\n" + numbered(steps);
     } else {
-        text += two_passes(settings, outputs) + folding(4, settings, booklet.booklet_size) +
-                turned_sides_hint(settings);
+        text += (settings.duplex ? duplex_heading(settings) : two_passes_heading(settings)) + numbered(steps) +
+                thickness_hint(settings, booklet.booklet_size) + turned_sides_hint(settings);
     }
     return text + test_print_hint();
 }
 
 user_text test_print_steps(const imposing_settings& settings, const std::vector<std::string>& outputs)
 {
-    user_text text = "Testdruck: 2 Bogen " + std::string(settings.sheet.name) +
-                     " quer, zu drucken wie ein Heft mit denselben Optionen.\n";
-    return text + (settings.duplex ? duplex_pass(settings, outputs) + reading_the_test_print(2, settings)
-                                   : two_passes(settings, outputs) + reading_the_test_print(4, settings));
+    const user_text text = "Testdruck: 2 Bogen " + std::string(settings.sheet.name) +
+                           " quer, zu drucken wie ein Heft mit denselben Optionen.\n";
+    return text + (settings.duplex ? duplex_heading(settings) : two_passes_heading(settings)) +
+           numbered(test_print_step_list(settings, outputs));
 }
 
 } // namespace bogenlauf::imposer

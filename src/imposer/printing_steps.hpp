@@ -1,12 +1,16 @@
 // The steps that lead from the written files to the printed booklet, for this
-// document and these options.
+// document and these options. The numbered steps are records first, and
+// their text is made from the records: each step that moves the stack names
+// only where it must end up, in what the user sees.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
+#include "booklet/booklet.hpp"
 #include "imposer/imposer.hpp"
 #include "imposer/imposing_settings.hpp"
 #include "imposer/user_text.hpp"
@@ -19,6 +23,64 @@ struct booklet_summary {
     std::int32_t booklet_size = 0;
     placement_summary placement;
 };
+
+// A file printed one side per sheet: the sheets' outside sides or their
+// inside sides. Before the first of two passes the user marks the edge of
+// the top sheet in the tray that goes into the printer first, on its upper
+// side, so that the later steps can name that edge and that side.
+struct print_one_side {
+    std::string file;
+    bool outside = true;
+    bool mark_first = false;
+};
+
+// A file of blank sides that need not be printed.
+struct skip_blank_sides {
+    std::string file;
+};
+
+// A file printed on both sides of each sheet, turned on its short or long edge.
+struct print_both_sides {
+    std::string file;
+    bool long_edge = false;
+};
+
+// The first pass's stack back into the tray for the second pass: with its
+// printed side up or down there, and with the marked edge going in first
+// or last on a printer that draws the short edge in first (the other way
+// round on one that draws the long edge in first). A test print first has
+// the user look whether the first pass went as the options say: the mark
+// on the side that stays blank where the printed side goes back up, the
+// sheets landed with their printed side as `landed_printed_side_up` says;
+// else the test is made again at once with the options it showed.
+struct put_back {
+    bool printed_side_up = true;
+    bool marked_edge_first_on_short_edge_feed = false;
+    bool checks_first_pass = false;
+    bool landed_printed_side_up = false;
+};
+
+// Folding the finished stack, or each of its signatures, where the title
+// page lies on top: the stack is laid so where it lands the other way.
+struct fold {
+    bool title_page_underneath = false;
+    signatures booklet{0, 0};
+};
+
+// Reading the finished test print: the face on top says which to turn over,
+// the top sheet or the whole stack, and the large text that then stands
+// upright says whether the options fit.
+struct read_test_print {};
+
+using printing_step = std::variant<print_one_side, skip_blank_sides, print_both_sides, put_back, fold, read_test_print>;
+
+// The numbered steps of printing the booklet.
+std::vector<printing_step> booklet_steps(const imposing_settings& settings, const booklet_summary& booklet,
+                                         const std::vector<std::string>& outputs);
+
+// The numbered steps of printing and reading the test print.
+std::vector<printing_step> test_print_step_list(const imposing_settings& settings,
+                                                const std::vector<std::string>& outputs);
 
 // The summary of the booklet and the steps, as lines of text.
 user_text printing_steps(std::string_view document_name, const imposing_settings& settings,

@@ -13,36 +13,47 @@
 #include "imposer/user_text.hpp"
 
 // How the sheets tell. The files are those of an 8-page booklet with the
-// same options: the same order and every second side turned alike. The
-// steps have the user take the top sheet of the finished stack, turn it in
-// its plane until the word TESTDRUCK on its upper face stands upright, turn
-// it over like a booklet page (around the line through its middle, parallel
-// to its short edges) and read the large text that then stands upright.
+// same options: the same order and every second side turned alike.
 //
-// - -r: each side gives its verdict twice, upright in one quarter and
-//   turned by 180 degrees in the opposite one, the turned one with -r the
-//   other way. The booklet's flip brings the lower face's top to the edge
-//   where the upper face has its top exactly when the sheets went through
-//   as the options assume (stack turned around its short edge, duplex
-//   flipped on the short edge, or both around the long edge with -r).
-// - --bedruckt-oben: the top sheet is the one printed last. In duplex
-//   printing its first side lies underneath when the printer lands sheets
-//   printed side down, its second side when printed side up. In two passes
-//   it is the last sheet of the second pass: landed printed side down, its
-//   second-pass side lies underneath; landed printed side up, its first-pass
-//   side, which is the last side of the first pass when the stack was turned
-//   over between the passes (the second pass then takes the sheets in the
-//   first pass's order) and the first side otherwise. Only these two sides
-//   give a verdict, each for the output that puts it underneath.
-// - -w: with the tray the other way than the options assume, the stack goes
-//   back with its printed face where the printer prints, and the second pass
-//   prints over the first: one face stays blank. For that case the sides of
-//   the first pass say which test to print next; so that both prints stay
-//   readable on one face, the first pass's sides keep to the top left and
-//   bottom right quarters and the second pass's to the other two, which a
-//   turn by 180 degrees keeps apart. Where the second pass lands on the
-//   printed face depends on the way the printer draws the paper in, so -r
-//   and --bedruckt-oben are settled by that next test.
+// Two passes: before the second, the steps have the user look where the
+// pencil cross is (on the blank side: the printer prints the side at the
+// bottom of its tray, else -w) and which way up the sheets landed
+// (--bedruckt-oben), and make the test again at once where either is not as
+// the options say. So the sheets reach the second pass only where both are
+// right, and where each side ends up on the finished stack of two sheets
+// is known but for two things: whether the printer draws the top or the
+// bottom sheet of its tray first (--unten-zuerst), which decides the sheet
+// each inside side lands on, and whether the stack went back turned around
+// its short or its long edge (-r), which decides which way up the inside
+// sides stand.
+//
+// Each face that can lie on top of the finished stack says in large type
+// "Hier nicht:" and what to turn over like a booklet page, the top sheet or
+// the whole stack. That brings up a face that was underneath all along, a
+// different one for each way of drawing, and that face gives its verdict
+// twice: upright in one quarter and turned by 180 degrees in the opposite
+// one, the turned one with -r the other way. The booklet's flip brings the
+// lower face's top to the edge where the upper face has its top exactly when
+// the sheets went through as the options assume (the stack turned around
+// its short edge, duplex flipped on the short edge, or both around the long
+// edge with -r).
+//
+// - Landed printed side down, the outside sides lie on top. The one on the
+//   top sheet where the printer draws as the options say asks for the top
+//   sheet, which brings up the last inside side; the other asks for the
+//   whole stack, which brings up the first.
+// - Landed printed side up, the last inside side lies on top and asks for
+//   the top sheet, which brings up the outside side that the drawing put
+//   under it, one for each way of drawing.
+// - Duplex: the faces of the top sheet ask for the whole stack, which brings
+//   up the first side of the first sheet where the sheets land with it down,
+//   its second side where they land with it up.
+//
+// The sides of the first pass keep to the top left and bottom right
+// quarters and those of the second pass to the other two, which a turn by
+// 180 degrees keeps apart: where the tray was not checked and the second
+// pass printed over the first, both stay readable, and each face that asks
+// to be turned says first what a blank back means.
 
 namespace bogenlauf::imposer {
 
@@ -53,11 +64,12 @@ struct printer_options {
     bool paper_turned;
     bool second_sides_turned;
     bool printed_side_up;
+    bool bottom_sheet_first;
 
     bool operator==(const printer_options& other) const
     {
         return paper_turned == other.paper_turned && second_sides_turned == other.second_sides_turned &&
-               printed_side_up == other.printed_side_up;
+               printed_side_up == other.printed_side_up && bottom_sheet_first == other.bottom_sheet_first;
     }
 };
 
@@ -76,15 +88,26 @@ struct side_texts {
     std::vector<text_line> turned_over;
 };
 
+// What a face says that can lie on top of the finished stack.
+enum class turn_asked { nothing, top_sheet, whole_stack };
+
+// What each side carries: a request to turn, or the verdict for the printer
+// that brings it up, its -r as given on the upright half.
+struct side_role {
+    turn_asked turn = turn_asked::nothing;
+    std::optional<printer_options> brought_up_by;
+};
+
 constexpr double headline_size = 22;
 constexpr double verdict_size = 44;
 constexpr double note_size = 14;
 constexpr double option_size = 24;
-constexpr double repeat_size = 13;
+constexpr double blank_back_size = 18;
 
 printer_options options_of(const imposing_settings& settings)
 {
-    return {settings.paper_turned, settings.second_sides_turned, settings.printed_side_up};
+    return {settings.paper_turned, settings.second_sides_turned, settings.printed_side_up,
+            settings.bottom_sheet_first};
 }
 
 user_text option_line(bool wanted, bool given, const char* option)
@@ -109,22 +132,20 @@ std::vector<text_line> verdict(const imposing_settings& settings, const printer_
     }
     lines.push_back({option_line(fitting.second_sides_turned, given.second_sides_turned, "-r"), option_size, 4});
     lines.push_back({option_line(fitting.printed_side_up, given.printed_side_up, "--bedruckt-oben"), option_size, 4});
+    if (!settings.duplex) {
+        lines.push_back(
+            {option_line(fitting.bottom_sheet_first, given.bottom_sheet_first, "--unten-zuerst"), option_size, 4});
+    }
     return lines;
 }
 
-// The test with -w the other way, and the rest as it is.
-std::vector<text_line> repeat_with_the_tray_turned(const imposing_settings& settings)
+// A blank back: the second pass printed over the first, as it does where
+// the tray lies the other way than -w says.
+std::vector<text_line> blank_back(const imposing_settings& settings)
 {
-    std::string command = "bogenlauf-pdf --testdruck";
-    command += settings.paper_turned ? "" : " -w";
-    command += settings.second_sides_turned ? " -r" : "";
-    command += settings.printed_side_up ? " --bedruckt-oben" : "";
-    if (settings.sheet.name != a4_sheet.name) {
-        command += " -b " + std::string(settings.sheet.name);
-    }
-    return {{"Ist eine Seite dieses Bogens leer,", repeat_size, 18},
-            {"den Testdruck so wiederholen:", repeat_size, 3},
-            {command, repeat_size, 3}};
+    return {{"Ist die Rückseite leer:", blank_back_size, 18},
+            {"Testdruck " + std::string(settings.paper_turned ? "ohne" : "mit") + " -w wiederholen", blank_back_size,
+             4}};
 }
 
 user_text headline(const imposing_settings& settings, bool first_of_sheet)
@@ -135,25 +156,92 @@ user_text headline(const imposing_settings& settings, bool first_of_sheet)
     return first_of_sheet ? "TESTDRUCK 1. DURCHGANG" : "TESTDRUCK 2. DURCHGANG";
 }
 
-// `read_with_printed_side_up`: the output that puts the side underneath on
-// the top sheet, none for a side that never lies there.
+std::vector<text_line> turn_request(turn_asked turn)
+{
+    std::vector<text_line> lines = {{turn == turn_asked::nothing ? "Hier nicht" : "Hier nicht:", verdict_size, 18}};
+    if (turn != turn_asked::nothing) {
+        lines.push_back({turn == turn_asked::top_sheet ? "Bogen wenden" : "Stapel wenden", verdict_size, 4});
+    }
+    return lines;
+}
+
 side_texts texts_of(const imposing_settings& settings, const sheet_side& side, bool first_of_sheet,
-                    std::optional<bool> read_with_printed_side_up)
+                    const side_role& role)
 {
     side_texts texts{first_of_sheet, side.turned, {{headline(settings, first_of_sheet), headline_size, 0}}, {}};
-    if (read_with_printed_side_up) {
-        printer_options fitting = options_of(settings);
-        fitting.printed_side_up = *read_with_printed_side_up;
-        const std::vector<text_line> upright = verdict(settings, fitting);
-        texts.upright.insert(texts.upright.end(), upright.begin(), upright.end());
+    const auto add = [](std::vector<text_line>& to, const std::vector<text_line>& lines) {
+        to.insert(to.end(), lines.begin(), lines.end());
+    };
+    if (role.brought_up_by) {
+        printer_options fitting = *role.brought_up_by;
+        add(texts.upright, verdict(settings, fitting));
         fitting.second_sides_turned = !fitting.second_sides_turned;
-        texts.turned_over = verdict(settings, fitting);
+        texts.turned_over = {{headline(settings, first_of_sheet), headline_size, 0}};
+        add(texts.turned_over, verdict(settings, fitting));
+        return texts;
     }
-    if (!settings.duplex && first_of_sheet) {
-        const std::vector<text_line> repeat = repeat_with_the_tray_turned(settings);
-        texts.upright.insert(texts.upright.end(), repeat.begin(), repeat.end());
+    add(texts.upright, turn_request(role.turn));
+    if (!settings.duplex) {
+        add(texts.upright, blank_back(settings));
     }
     return texts;
+}
+
+// The printer of the options, drawing its tray's sheets from the top or
+// from the bottom.
+printer_options drawing(const imposing_settings& settings, bool bottom_sheet_first)
+{
+    printer_options printer = options_of(settings);
+    printer.bottom_sheet_first = bottom_sheet_first;
+    return printer;
+}
+
+// The first-pass side, 0 or 1, on the top sheet of the finished stack. The
+// second pass lays on top the sheet it draws last: the first pass's second
+// sheet where the stack went back turned over and is drawn from the top,
+// or went back as it lay and is drawn from the bottom.
+std::size_t first_pass_side_on_top(const imposing_settings& settings, bool bottom_sheet_first)
+{
+    return turned_over_between_passes(settings.paper_turned, settings.printed_side_up) != bottom_sheet_first ? 1
+                                                                                                              : 0;
+}
+
+// The roles of the two passes' sides, 0 and 1 the first pass's, 2 and 3 the
+// second's, in printing order.
+std::vector<side_role> two_pass_roles(const imposing_settings& settings)
+{
+    std::vector<side_role> roles(4);
+    const bool as_given = settings.bottom_sheet_first;
+    const std::size_t last_inside = 3;
+    const std::size_t first_inside = 2;
+    if (settings.printed_side_up) {
+        roles[last_inside].turn = turn_asked::top_sheet;
+        for (const bool bottom_first : {false, true}) {
+            roles[first_pass_side_on_top(settings, bottom_first)].brought_up_by = drawing(settings, bottom_first);
+        }
+        return roles;
+    }
+    roles[first_pass_side_on_top(settings, as_given)].turn = turn_asked::top_sheet;
+    roles[first_pass_side_on_top(settings, !as_given)].turn = turn_asked::whole_stack;
+    roles[last_inside].brought_up_by = drawing(settings, as_given);
+    roles[first_inside].brought_up_by = drawing(settings, !as_given);
+    return roles;
+}
+
+// The roles of the duplex sides, the first sheet's first and second side,
+// then the second sheet's: the whole stack turned over brings up the first
+// sheet's underside, its first side where the sheets land with it down.
+std::vector<side_role> duplex_roles(const imposing_settings& settings)
+{
+    std::vector<side_role> roles(4);
+    for (const bool landed_up : {false, true}) {
+        printer_options printer = options_of(settings);
+        printer.printed_side_up = landed_up;
+        roles[landed_up ? 1 : 0].brought_up_by = printer;
+    }
+    roles[2].turn = turn_asked::whole_stack;
+    roles[3].turn = turn_asked::whole_stack;
+    return roles;
 }
 
 std::vector<std::vector<side_texts>> texts_of_each_output(const imposing_settings& settings)
@@ -164,26 +252,14 @@ std::vector<std::vector<side_texts>> texts_of_each_output(const imposing_setting
         pages[static_cast<std::size_t>(page - 1)] = page;
     }
     const std::vector<std::vector<sheet_side>> sides = sides_of_each_output(pages, settings);
-
-    // The sides that lie underneath on the top sheet, numbered through all
-    // outputs in printing order, with the sheets landed printed side down
-    // and up.
-    const std::size_t count = sides.size() * sides.front().size();
-    const std::size_t last = count - 1;
-    const std::size_t down = settings.duplex ? last - 1 : last;
-    const std::size_t first_pass_last = count / 2 - 1;
-    const std::size_t up = settings.duplex ? last
-                           : turned_over_between_passes(settings.paper_turned, true) ? first_pass_last
-                                                                                     : 0;
+    const std::vector<side_role> roles = settings.duplex ? duplex_roles(settings) : two_pass_roles(settings);
     std::vector<std::vector<side_texts>> texts;
     std::size_t number = 0;
     for (std::size_t output = 0; output < sides.size(); ++output) {
         texts.emplace_back();
         for (std::size_t at = 0; at < sides[output].size(); ++at, ++number) {
             const bool first_of_sheet = settings.duplex ? at % 2 == 0 : output == 0;
-            const std::optional<bool> read_with_printed_side_up =
-                number == down ? std::optional<bool>(false) : number == up ? std::optional<bool>(true) : std::nullopt;
-            texts.back().push_back(texts_of(settings, sides[output][at], first_of_sheet, read_with_printed_side_up));
+            texts.back().push_back(texts_of(settings, sides[output][at], first_of_sheet, roles[number]));
         }
     }
     return texts;

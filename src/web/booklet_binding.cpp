@@ -93,6 +93,9 @@ constexpr std::array setting_rows = {
     setting_row{"printed_side_up", [](imposing_settings& settings, std::string_view value) {
                     return take_switch(settings.printed_side_up, value);
                 }},
+    setting_row{"bottom_sheet_first", [](imposing_settings& settings, std::string_view value) {
+                    return take_switch(settings.bottom_sheet_first, value);
+                }},
     // The page's field stands for -l, the option its line names.
     setting_row{"sheets_per_signature", [](imposing_settings& settings, std::string_view value) {
                     return take_option_value(settings.sheets_per_signature, read_sheets_per_signature("-l", value));

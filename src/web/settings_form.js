@@ -36,6 +36,14 @@ const option_rows = [
     hint: "hintere Ablage, viele Tintenstrahldrucker; sonst bedruckt nach unten, wie bei den meisten Laserdruckern",
   },
   {
+    kind: "switch",
+    group: "Drucker",
+    option: "--unten-zuerst",
+    setting: "bottom_sheet_first",
+    label: "zieht den untersten Bogen zuerst ein",
+    hint: "manche hintere und manuelle Zufuhren; nur einseitig",
+  },
+  {
     kind: "value",
     group: "Heft",
     option: "-l",

@@ -444,6 +444,7 @@ INSTANTIATE_TEST_SUITE_P(every_kind, command_line_error, ::testing::Values(
     wrong_command_line{{"DOC", "-o"}, "-o braucht einen Wert"},
     wrong_command_line{{"-b", "XYZ", "DOC"}, "\"XYZ\""},
     wrong_command_line{{"DOC", "DOC"}, "eines zu viel"},
+    wrong_command_line{{"--testdruck", "DOC"}, "der Testdruck braucht kein Dokument"},
     wrong_command_line{{"-l", "0", "DOC"}, "-l braucht eine Zahl von Bogen ab 1, nicht \"0\""},
     wrong_command_line{{"DOC", "-dl", "x"}, "nicht \"x\""},
     wrong_command_line{{"DOC", "--bogen-je-lage"}, "--bogen-je-lage braucht einen Wert"},

@@ -82,7 +82,7 @@ TEST(names, show_as_given_and_the_words_as_the_locale_spells_them)
         program.environment = {c.locale};
         const program_result run = run_child(program, {document});
         ASSERT_EQ(run.exit_status, 0) << run.err;
-        EXPECT_NE(run.out.find("1. " + folder.path("Gemeindebrief März 2026-heft-1.pdf") + "\n"), std::string::npos)
+        EXPECT_NE(run.out.find("\n   " + folder.path("Gemeindebrief März 2026-heft-1.pdf") + "\n"), std::string::npos)
             << run.out;
         EXPECT_NE(run.out.find(c.words), std::string::npos) << run.out;
 

@@ -29,15 +29,15 @@ numbered_document numbered(const scratch_folder& folder, int page_count)
     return {page_count, path, read_pdf(path)};
 }
 
-std::vector<printable_file> imposed(const scratch_folder& folder, const numbered_document& document,
-                                    const printer_options& options, const std::vector<std::string>& more)
+printing_run imposed(const scratch_folder& folder, const numbered_document& document, const printer_options& options,
+                     const std::vector<std::string>& more)
 {
     return imposed_files(folder.path("heft"), document.path, document.shown, options, more);
 }
 
-std::size_t sheets_of(const std::vector<printable_file>& files)
+std::size_t sheets_of(const printing_run& run)
 {
-    return files.front().size() / (files.size() == 1 ? 2 : 1);
+    return run.files.front().size() / (run.files.size() == 1 ? 2 : 1);
 }
 
 // The pages 1 to N, then blank ones up to a multiple of 4.
@@ -58,17 +58,27 @@ struct booklet_case {
     std::vector<int> wanted; // the document pages in reading order, 0 for a blank page
 };
 
-void expect_booklet_on_every_fitting_printer(const std::vector<printable_file>& files, const printer_options& options,
+// The booklet printed and read as the steps of the run say.
+booklet_reading printed(const printer& device, habit user, const printer_options& options, const printing_run& run,
+                        const booklet_case& c)
+{
+    return read_booklet(print_as_the_steps_say(device, user, options, run, sheets_of(run)).finished, run.steps,
+                        c.wanted.front(), c.sheets_per_signature, c.right_to_left);
+}
+
+void expect_booklet_on_every_fitting_printer(const printing_run& run, const printer_options& options,
                                              const booklet_case& c, const std::string& how)
 {
-    for (const printer& device : every_printer()) {
-        if (fitting_options(device, options.duplex) != options) {
-            continue;
+    for (const printer& device : every_printer(options.duplex)) {
+        for (const habit user : every_habit(options.duplex)) {
+            if (!fits(device, user, options)) {
+                continue;
+            }
+            const booklet_reading read = printed(device, user, options, run, c);
+            const std::string where = device.name() + ", " + habit_name(user) + ", " + how;
+            EXPECT_TRUE(read.all_upright) << where << ": not every page stands upright";
+            EXPECT_EQ(read.pages, c.wanted) << where;
         }
-        const physical_stack done = print_as_the_steps_say(device, options, files, sheets_of(files));
-        const booklet_reading read = read_booklet(done, options, c.sheets_per_signature, c.right_to_left);
-        EXPECT_TRUE(read.all_upright) << device.name() << ", " << how << ": not every page stands upright";
-        EXPECT_EQ(read.pages, c.wanted) << device.name() << ", " << how;
     }
 }
 
@@ -93,8 +103,8 @@ TEST_P(printed_booklet, folds_on_every_printer_in_signatures_of_any_size)
             const std::vector<std::string> more =
                 sheets == 0 ? std::vector<std::string>{} : std::vector<std::string>{"-l", std::to_string(sheets)};
             for (const printer_options& options : every_option_set(GetParam())) {
-                const std::vector<printable_file> files = imposed(folder, document, options, more);
-                expect_booklet_on_every_fitting_printer(files, options, {more, sheets, false, in_order(page_count)},
+                const printing_run run = imposed(folder, document, options, more);
+                expect_booklet_on_every_fitting_printer(run, options, {more, sheets, false, in_order(page_count)},
                                                         described(document, options, more));
             }
         }
@@ -108,14 +118,16 @@ TEST_P(printed_booklet, comes_out_wrong_with_any_option_that_does_not_fit)
     scratch_folder folder;
     const numbered_document document = numbered(folder, 13);
     for (const printer_options& options : every_option_set(GetParam())) {
-        const std::vector<printable_file> files = imposed(folder, document, options, {});
-        for (const printer& device : every_printer()) {
-            if (fitting_options(device, options.duplex) == options) {
-                continue;
+        const printing_run run = imposed(folder, document, options, {});
+        for (const printer& device : every_printer(options.duplex)) {
+            for (const habit user : every_habit(options.duplex)) {
+                if (fits(device, user, options)) {
+                    continue;
+                }
+                const booklet_reading read = printed(device, user, options, run, {{}, 0, false, in_order(13)});
+                EXPECT_FALSE(read.all_upright && read.pages == in_order(13))
+                    << device.name() << ", " << habit_name(user) << ", " << options.name();
             }
-            const physical_stack done = print_as_the_steps_say(device, options, files, sheets_of(files));
-            const booklet_reading read = read_booklet(done, options, 0, false);
-            EXPECT_FALSE(read.all_upright && read.pages == in_order(13)) << device.name() << ", " << options.name();
         }
     }
 }
@@ -139,8 +151,8 @@ TEST(printed_booklet, keeps_the_back_cover_opens_from_the_right_and_takes_the_pa
          }) {
         for (const bool duplex : {false, true}) {
             for (const printer_options& options : every_option_set(duplex)) {
-                const std::vector<printable_file> files = imposed(folder, document, options, c.options);
-                expect_booklet_on_every_fitting_printer(files, options, c, described(document, options, c.options));
+                const printing_run run = imposed(folder, document, options, c.options);
+                expect_booklet_on_every_fitting_printer(run, options, c, described(document, options, c.options));
             }
         }
     }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <regex>
 #include <utility>
 
 #include "folded_booklet.hpp"
@@ -115,6 +116,15 @@ pose landed(const pose& printed, bool face_a, bool face_up)
     return is_up == face_up ? printed : turned_around(printed, across_feed);
 }
 
+// The top sheet of the tray, or the bottom one where the printer draws that.
+physical_sheet drawn(const printer& device, physical_stack& tray)
+{
+    const auto at = device.draws_bottom_sheet ? tray.begin() : tray.end() - 1;
+    physical_sheet sheet = *at;
+    tray.erase(at);
+    return sheet;
+}
+
 physical_stack print_pass(const printer& device, const printable_file& sides, physical_stack tray)
 {
     physical_stack output;
@@ -123,8 +133,7 @@ physical_stack print_pass(const printer& device, const printable_file& sides, ph
         if (tray.empty()) {
             break;
         }
-        physical_sheet sheet = tray.back();
-        tray.pop_back();
+        physical_sheet sheet = drawn(device, tray);
         const bool face_a = print_side(device, sheet, side);
         sheet.in_printer = landed(sheet.in_printer, face_a, device.lands_printed_side_up);
         output.push_back(sheet);
@@ -138,32 +147,133 @@ bool printed_on_face_a(const physical_sheet& sheet)
     return sheet.pages.empty() ? sheet.lines.empty() || sheet.lines.front().on_face_a : sheet.pages.front().on_face_a;
 }
 
+bool printed_side_lies_up(const physical_sheet& sheet)
+{
+    return dot(normal_of(sheet.in_printer, printed_on_face_a(sheet)), up) > 0;
+}
+
+// What the steps say, as a user reads them: the words of the text with
+// its lines run together.
+class steps_as_read {
+public:
+    explicit steps_as_read(const std::string& steps)
+    {
+        for (const char letter : steps) {
+            const bool space = letter == ' ' || letter == '\n';
+            if (!space || (!text_.empty() && text_.back() != ' ')) {
+                text_ += space ? ' ' : letter;
+            }
+        }
+    }
+
+    [[nodiscard]] bool say(const std::string& words) const { return text_.find(words) != std::string::npos; }
+
+    // The parts of the first passage that the pattern matches, or none.
+    [[nodiscard]] std::optional<std::smatch> find(const std::regex& pattern) const
+    {
+        std::smatch found;
+        if (!std::regex_search(text_, found, pattern)) {
+            return std::nullopt;
+        }
+        return found;
+    }
+
+    [[nodiscard]] const std::string& text() const { return text_; }
+
+private:
+    std::string text_;
+};
+
+// Where the stack must be in the tray for the second pass.
+struct stack_back {
+    bool printed_side_up;
+    bool marked_edge_first; // on this printer
+};
+
+std::optional<stack_back> stated_stack_back(const steps_as_read& steps, const printer& device)
+{
+    static const std::regex pattern(
+        R"(Papiermagazin legen: die bedruckte Seite (oben|unten) \(liegt er schon so, ihn nicht wenden\); die )"
+        R"(Kante mit dem Kreuz geht (zuerst|zuletzt) hinein, wenn der Drucker die kurze Kante zuerst einzieht, )"
+        R"(sonst (zuerst|zuletzt)\.)");
+    const std::optional<std::smatch> found = steps.find(pattern);
+    if (!found) {
+        return std::nullopt;
+    }
+    return stack_back{(*found)[1] == "oben", (device.short_edge_first ? (*found)[2] : (*found)[3]) == "zuerst"};
+}
+
+// The options that the first pass of a test print shows, where they are
+// not those it was made with: "Den Testdruck gleich mit -w wiederholen, wenn
+// das Kreuz auf der bedruckten Seite steht, und ohne --bedruckt-oben, wenn
+// die bedruckte Seite unten liegt."
+std::optional<printer_options> stated_test_again(const steps_as_read& steps, const physical_stack& printed,
+                                                 const printer_options& given)
+{
+    static const std::regex pattern(
+        R"(Den Testdruck gleich (mit|ohne) (\S+) wiederholen, wenn ([^,.]+), und (mit|ohne) (\S+), wenn ([^,.]+)\.)");
+    const std::optional<std::smatch> found = steps.find(pattern);
+    if (!found) {
+        return std::nullopt;
+    }
+    const auto marked = std::find_if(printed.begin(), printed.end(),
+                                     [](const physical_sheet& sheet) { return sheet.cross.has_value(); });
+    EXPECT_NE(marked, printed.end()) << "no sheet carries the cross";
+    if (marked == printed.end()) {
+        return std::nullopt;
+    }
+    const bool cross_on_printed_side = marked->cross->on_face_a == printed_on_face_a(*marked);
+    const auto holds = [&](const std::string& condition) {
+        if (condition == "das Kreuz auf der bedruckten Seite steht" || condition == "das Kreuz auf der leeren Seite steht") {
+            return cross_on_printed_side == (condition.find("bedruckten") != std::string::npos);
+        }
+        EXPECT_TRUE(condition == "die bedruckte Seite oben liegt" || condition == "die bedruckte Seite unten liegt")
+            << "cannot see whether " << condition;
+        return printed_side_lies_up(*marked) == (condition.find("oben") != std::string::npos);
+    };
+    printer_options next = given;
+    bool again = false;
+    for (const std::size_t at : {1U, 4U}) {
+        if (!holds((*found)[at + 2])) {
+            continue;
+        }
+        const bool with = (*found)[at] == "mit";
+        const std::string option = (*found)[at + 1];
+        EXPECT_TRUE(option == "-w" || option == "--bedruckt-oben") << "the steps name " << option;
+        (option == "-w" ? next.paper_turned : next.printed_side_up) = with;
+        again = true;
+    }
+    return again ? std::optional<printer_options>(next) : std::nullopt;
+}
+
 // Puts the first pass's stack back into the tray with the printed face up
 // or down: turned over as a whole where it lies the other way, which
 // reverses its order. In the tray a sheet lies in one of four poses: as it
 // went in first, turned in its plane, or turned over around either edge.
 // The two with the printed face as wanted differ in which edge goes in
-// first; turned around the short edge means, relative to the way it went in
-// first, the other short edge first for a printer that draws the short edge
-// first, and the same long edge first otherwise.
-physical_stack put_back(const printer& device, physical_stack printed, bool printed_face_up)
+// first: the marked one, as the steps say, or out of habit the one that a
+// turn around the short edge brings first, relative to the way it went in
+// (the other short edge for a printer that draws the short edge first, the
+// same long edge otherwise), or around the long edge.
+physical_stack put_back(const printer& device, habit user, physical_stack printed, const stack_back& wanted)
 {
     if (printed.empty()) {
         return printed;
     }
-    const physical_sheet& any = printed.front();
-    const bool face_a = printed_on_face_a(any);
-    if ((dot(normal_of(any.in_printer, face_a), up) > 0) != printed_face_up) {
+    if (printed_side_lies_up(printed.front()) != wanted.printed_side_up) {
         std::reverse(printed.begin(), printed.end());
     }
+    const bool face_a = printed_on_face_a(printed.front());
     const pose first = tray_pose(device);
-    const bool other_end_first = (device.turned_around == edge::short_edge) == device.short_edge_first;
+    const vector3 first_edge = first.to_sheet(along_feed);
+    const bool marked_first = user == habit::as_told
+                                  ? wanted.marked_edge_first
+                                  : (user == habit::around_short_edge) != device.short_edge_first;
     const std::array candidates = {first, turned_around(first, up), turned_around_edge(first, edge::short_edge),
                                    turned_around_edge(first, edge::long_edge)};
     const auto* chosen = std::find_if(candidates.begin(), candidates.end(), [&](const pose& candidate) {
-        const vector3 leading = device.short_edge_first ? candidate.long_edge : candidate.short_edge;
-        return (dot(normal_of(candidate, face_a), up) > 0) == printed_face_up &&
-               (leading == -along_feed) == other_end_first;
+        return (dot(normal_of(candidate, face_a), up) > 0) == wanted.printed_side_up &&
+               (candidate.to_sheet(along_feed) == first_edge) == marked_first;
     });
     for (physical_sheet& sheet : printed) {
         sheet.in_printer = *chosen;
@@ -175,9 +285,9 @@ physical_stack print_duplex(const printer& device, const printable_file& sides)
 {
     physical_stack output;
     for (std::size_t i = 0; i + 1 < sides.size(); i += 2) {
-        physical_sheet sheet{tray_pose(device), {}, {}};
+        physical_sheet sheet{tray_pose(device), {}, {}, {}};
         const bool first_on_face_a = print_side(device, sheet, sides[i]);
-        sheet.in_printer = turned_around_edge(sheet.in_printer, device.turned_around);
+        sheet.in_printer = turned_around_edge(sheet.in_printer, device.duplex_turn);
         print_side(device, sheet, sides[i + 1]);
         sheet.in_printer = landed(sheet.in_printer, first_on_face_a, device.lands_printed_side_up);
         output.push_back(sheet);
@@ -239,6 +349,11 @@ stack mirrored(stack sheets)
     return sheets;
 }
 
+bool shows(const std::optional<pages>& face, int page)
+{
+    return face && (face->left == page || face->right == page);
+}
+
 std::optional<bool> option_named(const std::string& option, const std::vector<std::string>& words)
 {
     if (words.size() < 2 || words[1] != option) {
@@ -250,19 +365,33 @@ std::optional<bool> option_named(const std::string& option, const std::vector<st
     return std::nullopt;
 }
 
+bool is_verdict(const std::vector<std::string>& words)
+{
+    return words == std::vector<std::string>{"ALLES", "PASST"} || words == std::vector<std::string>{"PASST", "NICHT"};
+}
+
+// A line of the verdict: its first line, or one that names an option.
+bool is_part_of_a_verdict(const std::vector<std::string>& words)
+{
+    return is_verdict(words) ||
+           (words.size() >= 2 && (words[0] == "mit" || words[0] == "ohne") && words[1].rfind('-', 0) == 0);
+}
+
 // The options of the upright lines "mit -w", "ohne -r statt mit", ...
 test_print_verdict verdict_of(const std::vector<const printed_line*>& lines, const printer_options& given)
 {
-    test_print_verdict verdict{given, false, "no verdict stands upright on the lower face"};
+    test_print_verdict verdict{given, false, "no verdict stands upright on the face brought up", false, 0};
     for (const printed_line* line : lines) {
         const std::vector<std::string>& words = line->words;
-        if (words == std::vector<std::string>{"ALLES", "PASST"} || words == std::vector<std::string>{"PASST", "NICHT"}) {
+        if (is_verdict(words)) {
             verdict.fits = words[0] == "ALLES";
             verdict.trouble.clear();
+            ++verdict.upright_verdicts;
         }
         for (const auto& [option, value] : {std::pair{"-w", &verdict.options.paper_turned},
                                            std::pair{"-r", &verdict.options.second_sides_turned},
-                                           std::pair{"--bedruckt-oben", &verdict.options.printed_side_up}}) {
+                                           std::pair{"--bedruckt-oben", &verdict.options.printed_side_up},
+                                           std::pair{"--unten-zuerst", &verdict.options.bottom_sheet_first}}) {
             if (const std::optional<bool> named = option_named(option, words)) {
                 *value = *named;
             }
@@ -271,22 +400,23 @@ test_print_verdict verdict_of(const std::vector<const printed_line*>& lines, con
     return verdict;
 }
 
-// The command "bogenlauf-pdf --testdruck ..." to print the test with.
-std::optional<printer_options> test_command_in(const std::vector<printed_line>& lines, const printer_options& given)
+// A line as the printer holds it: where it runs and where its top points.
+struct line_in_space {
+    const printed_line* line;
+    vector3 reading;
+    vector3 top;
+};
+
+// The lines on the face of the sheet that looks up, or down.
+std::vector<line_in_space> lines_facing(const physical_sheet& sheet, bool face_up)
 {
-    for (const printed_line& line : lines) {
-        if (line.words.size() >= 2 && line.words[0] == "bogenlauf-pdf" && line.words[1] == "--testdruck") {
-            printer_options named{given.duplex, false, false, false};
-            const auto has = [&](const char* option) {
-                return std::find(line.words.begin(), line.words.end(), option) != line.words.end();
-            };
-            named.paper_turned = has("-w");
-            named.second_sides_turned = has("-r");
-            named.printed_side_up = has("--bedruckt-oben");
-            return named;
+    std::vector<line_in_space> lines;
+    for (const printed_line& line : sheet.lines) {
+        if (line.on_face_a == face_a_is(sheet, face_up)) {
+            lines.push_back({&line, sheet.in_printer.to_printer(line.reading), sheet.in_printer.to_printer(line.top)});
         }
     }
-    return std::nullopt;
+    return lines;
 }
 
 } // namespace
@@ -308,21 +438,27 @@ vector3 pose::to_printer(const vector3& v) const
 std::string printer::name() const
 {
     return std::string(printing_side_on_top ? "side to print on top" : "side to print at the bottom") +
+           (draws_bottom_sheet ? ", bottom sheet first" : "") +
            (short_edge_first ? ", short edge first" : ", long edge first") +
            (top_towards_plus ? "" : ", top the other way") +
            (lands_printed_side_up ? ", printed side up" : ", printed side down") +
-           (turned_around == edge::short_edge ? ", around the short edge" : ", around the long edge");
+           (duplex_turn == edge::short_edge ? "" : ", duplex on the long edge");
 }
 
-std::vector<printer> every_printer()
+std::vector<printer> every_printer(bool duplex)
 {
     std::vector<printer> printers;
-    for (const bool on_top : {false, true}) {
-        for (const bool short_first : {true, false}) {
-            for (const bool plus_side : {true, false}) {
-                for (const bool side_up : {false, true}) {
-                    for (const edge around : {edge::short_edge, edge::long_edge}) {
-                        printers.push_back({on_top, short_first, plus_side, side_up, around});
+    const std::vector<bool> single_sided_only = duplex ? std::vector<bool>{false} : std::vector<bool>{false, true};
+    const std::vector<edge> duplex_only =
+        duplex ? std::vector<edge>{edge::short_edge, edge::long_edge} : std::vector<edge>{edge::short_edge};
+    for (const bool on_top : single_sided_only) {
+        for (const bool bottom_sheet : single_sided_only) {
+            for (const bool short_first : {true, false}) {
+                for (const bool plus_side : {true, false}) {
+                    for (const bool side_up : {false, true}) {
+                        for (const edge turn : duplex_only) {
+                            printers.push_back({on_top, bottom_sheet, short_first, plus_side, side_up, turn});
+                        }
                     }
                 }
             }
@@ -331,11 +467,25 @@ std::vector<printer> every_printer()
     return printers;
 }
 
+std::vector<habit> every_habit(bool duplex)
+{
+    return duplex ? std::vector<habit>{habit::as_told}
+                  : std::vector<habit>{habit::as_told, habit::around_short_edge, habit::around_long_edge};
+}
+
+std::string habit_name(habit user)
+{
+    return user == habit::as_told             ? "doing as told"
+           : user == habit::around_short_edge ? "turning around the short edge"
+                                              : "turning around the long edge";
+}
+
 std::vector<std::string> printer_options::arguments() const
 {
     std::vector<std::string> words;
-    for (const auto& [set, option] : {std::pair{duplex, "-d"}, std::pair{paper_turned, "-w"},
-                                      std::pair{second_sides_turned, "-r"}, std::pair{printed_side_up, "--bedruckt-oben"}}) {
+    for (const auto& [set, option] :
+         {std::pair{duplex, "-d"}, std::pair{paper_turned, "-w"}, std::pair{second_sides_turned, "-r"},
+          std::pair{printed_side_up, "--bedruckt-oben"}, std::pair{bottom_sheet_first, "--unten-zuerst"}}) {
         if (set) {
             words.emplace_back(option);
         }
@@ -352,81 +502,106 @@ std::string printer_options::name() const
     return text.empty() ? "no options" : text;
 }
 
-printer_options fitting_options(const printer& device, bool duplex)
+bool fits(const printer& device, habit user, const printer_options& options)
 {
-    return {duplex, !duplex && device.printing_side_on_top, device.turned_around == edge::long_edge,
-            device.lands_printed_side_up};
+    if (options.duplex) {
+        return options.second_sides_turned == (device.duplex_turn == edge::long_edge) &&
+               options.printed_side_up == device.lands_printed_side_up;
+    }
+    return options.paper_turned == device.printing_side_on_top &&
+           options.bottom_sheet_first == device.draws_bottom_sheet &&
+           options.printed_side_up == device.lands_printed_side_up &&
+           (user == habit::as_told || options.second_sides_turned == (user == habit::around_long_edge));
 }
 
 std::vector<printer_options> every_option_set(bool duplex)
 {
     std::vector<printer_options> sets;
-    for (const bool paper_turned : duplex ? std::vector<bool>{false} : std::vector<bool>{false, true}) {
-        for (const bool turned : {false, true}) {
-            for (const bool side_up : {false, true}) {
-                sets.push_back({duplex, paper_turned, turned, side_up});
+    const std::vector<bool> single_sided_only = duplex ? std::vector<bool>{false} : std::vector<bool>{false, true};
+    for (const bool paper_turned : single_sided_only) {
+        for (const bool bottom_sheet : single_sided_only) {
+            for (const bool turned : {false, true}) {
+                for (const bool side_up : {false, true}) {
+                    sets.push_back({duplex, paper_turned, turned, side_up, bottom_sheet});
+                }
             }
         }
     }
     return sets;
 }
 
-std::vector<printable_file> imposed_files(const std::string& prefix, const std::string& document,
-                                          const std::vector<shown_page>& shown, const printer_options& options,
-                                          const std::vector<std::string>& more)
+printing_run imposed_files(const std::string& prefix, const std::string& document,
+                           const std::vector<shown_page>& shown, const printer_options& options,
+                           const std::vector<std::string>& more)
 {
     std::vector<std::string> arguments = options.arguments();
     arguments.insert(arguments.end(), more.begin(), more.end());
     arguments.insert(arguments.end(), {"-o", prefix, document});
     const program_result run = run_bogenlauf_pdf(arguments);
     EXPECT_EQ(run.exit_status, 0) << run.err;
-    std::vector<printable_file> files;
+    printing_run made{{}, run.out};
     for (const std::string& name : output_names(prefix, options.arguments())) {
-        files.emplace_back();
+        made.files.emplace_back();
         for (const side_reading& side : read_sides(name, shown)) {
-            files.back().push_back({side, {}});
+            made.files.back().push_back({side, {}});
         }
     }
-    return files;
+    return made;
 }
 
-std::vector<printable_file> test_print_files(const std::string& prefix, const printer_options& options)
+printing_run test_print_files(const std::string& prefix, const printer_options& options)
 {
     std::vector<std::string> arguments = options.arguments();
     arguments.insert(arguments.end(), {"--testdruck", "-o", prefix});
     const program_result run = run_bogenlauf_pdf(arguments);
     EXPECT_EQ(run.exit_status, 0) << run.err;
-    std::vector<printable_file> files;
+    printing_run made{{}, run.out};
     for (const std::string& name : output_names(prefix, options.arguments())) {
-        files.emplace_back();
+        made.files.emplace_back();
         for (const shown_page& side : read_pdf(name)) {
-            files.back().push_back({{}, lines_of(side)});
+            made.files.back().push_back({{}, lines_of(side)});
         }
     }
-    return files;
+    return made;
 }
 
-physical_stack print_as_the_steps_say(const printer& device, const printer_options& options,
-                                      const std::vector<printable_file>& files, std::size_t sheets)
+printing_outcome print_as_the_steps_say(const printer& device, habit user, const printer_options& options,
+                                        const printing_run& run, std::size_t sheets)
 {
     if (options.duplex) {
-        EXPECT_EQ(files.size(), 1U);
-        return print_duplex(device, files.front());
+        EXPECT_EQ(run.files.size(), 1U);
+        return {print_duplex(device, run.files.front()), std::nullopt};
     }
-    EXPECT_EQ(files.size(), 2U);
-    const physical_stack blank(sheets, physical_sheet{tray_pose(device), {}, {}});
-    const physical_stack first = print_pass(device, files[0], blank);
-    // The steps: the printed side up in the tray, or down with -w.
-    return print_pass(device, files[1], put_back(device, first, !options.paper_turned));
+    EXPECT_EQ(run.files.size(), 2U);
+    const steps_as_read steps(run.steps);
+    physical_stack blank(sheets, physical_sheet{tray_pose(device), {}, {}, {}});
+    if (steps.say("Mit Bleistift ein Kreuz auf den obersten Bogen im Papiermagazin setzen, an die Kante, die zuerst "
+                  "in den Drucker geht")) {
+        blank.back().cross = pencil_cross{true, tray_pose(device).to_sheet(along_feed)};
+    }
+    const physical_stack first = print_pass(device, run.files[0], blank);
+    if (steps.say("ist leer, wie alle Innenseiten, und braucht nicht gedruckt zu werden.")) {
+        return {first, std::nullopt};
+    }
+    if (const std::optional<printer_options> again = stated_test_again(steps, first, options)) {
+        return {{}, again};
+    }
+    const std::optional<stack_back> back = stated_stack_back(steps, device);
+    EXPECT_TRUE(back.has_value()) << "the steps say nowhere how the stack goes back:\n" << steps.text();
+    if (!back) {
+        return {};
+    }
+    return {print_pass(device, run.files[1], put_back(device, user, first, *back)), std::nullopt};
 }
 
-booklet_reading read_booklet(const physical_stack& finished, const printer_options& options,
+booklet_reading read_booklet(const physical_stack& finished, const std::string& steps, int title_page,
                              int sheets_per_signature, bool right_to_left)
 {
     booklet_reading reading;
     stack read = as_read(finished, reading.all_upright);
-    // The steps turn the stack over where its first sheet's outside lies down.
-    if (options.duplex != options.printed_side_up) {
+    // Laid so that the title page lies on top, where the steps say so.
+    if (steps_as_read(steps).say("so hinlegen, dass die Titelseite oben liegt") && !read.empty() &&
+        shows(read.front().down, title_page)) {
         read = turned_over(read);
     }
     if (right_to_left) {
@@ -443,39 +618,49 @@ booklet_reading read_booklet(const physical_stack& finished, const printer_optio
     return reading;
 }
 
-test_print_verdict read_test_print(const physical_stack& finished, const printer_options& given)
+test_print_verdict read_test_print(const physical_stack& finished, const printer_options& given,
+                                   const std::string& steps)
 {
     if (finished.empty()) {
         return {given, false, "no sheets"};
     }
+    if (!steps_as_read(steps).say("und so drehen, dass \"Hier nicht\" oben aufrecht steht. Dann, wie dort steht, den "
+                                  "obersten Bogen auf dem Stapel oder den ganzen Stapel um seine senkrechte Mitte "
+                                  "wenden, wie man eine Heftseite umblaettert: die grosse Schrift, die dann oben "
+                                  "aufrecht steht, sagt")) {
+        return {given, false, "the steps say otherwise how to read the test print"};
+    }
     const physical_sheet& top = finished.back();
-    const bool face_a_up = face_a_is(top, true);
-    std::vector<const printed_line*> upper;
-    std::vector<const printed_line*> lower;
-    for (const printed_line& line : top.lines) {
-        (line.on_face_a == face_a_up ? upper : lower).push_back(&line);
+    const std::vector<line_in_space> upper = lines_facing(top, true);
+    // Turned in its plane so that "Hier nicht" stands upright, then over
+    // like a booklet page, around the line from the top down through its
+    // middle: the top sheet, or the whole stack, as the face says.
+    const auto not_here = std::find_if(upper.begin(), upper.end(), [](const line_in_space& line) {
+        return line.line->words.size() >= 2 && line.line->words[0] == "Hier" && line.line->words[1].rfind("nicht", 0) == 0;
+    });
+    if (not_here == upper.end()) {
+        return {given, false, "no \"Hier nicht\" on the face on top"};
     }
-    if (upper.empty() || lower.empty()) {
-        const std::optional<printer_options> next = test_command_in(top.lines, given);
-        return next ? test_print_verdict{*next, false, ""}
-                    : test_print_verdict{given, false, "one face is blank, and no test is named"};
+    const auto asks = [&](const std::vector<std::string>& words) {
+        return std::any_of(upper.begin(), upper.end(), [&](const line_in_space& line) {
+            return line.line->words == words && line.reading == not_here->reading && line.top == not_here->top;
+        });
+    };
+    const bool top_sheet = asks({"Bogen", "wenden"});
+    if (!top_sheet && !asks({"Stapel", "wenden"})) {
+        return {given, false, "the face on top asks for no turn"};
     }
-    // Turned in its plane so that TESTDRUCK stands upright, then over like
-    // a booklet page, around the line from the top down through its middle.
-    const auto headline = std::find_if(upper.begin(), upper.end(),
-                                       [](const printed_line* line) { return line->words.front() == "TESTDRUCK"; });
-    if (headline == upper.end()) {
-        return {given, false, "no TESTDRUCK on the upper face"};
-    }
-    const vector3 reading = -(*headline)->reading;
-    const vector3 top_edge = (*headline)->top;
     std::vector<const printed_line*> upright;
-    for (const printed_line* line : lower) {
-        if (line->reading == reading && line->top == top_edge) {
-            upright.push_back(line);
+    for (const line_in_space& line : lines_facing(top_sheet ? top : finished.front(), false)) {
+        if (line.reading == -not_here->reading && line.top == not_here->top) {
+            upright.push_back(line.line);
         }
     }
-    return verdict_of(upright, given);
+    test_print_verdict verdict = verdict_of(upright, given);
+    verdict.verdict_in_sight = std::any_of(upper.begin(), upper.end(), [](const line_in_space& line) {
+        return is_part_of_a_verdict(line.line->words);
+    });
+    return verdict;
 }
 
 } // namespace bogenlauf::testing

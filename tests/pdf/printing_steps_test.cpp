@@ -9,6 +9,7 @@
 
 #include "pdf_reader.hpp"
 #include "pdf_test_support.hpp"
+#include "printer_simulation.hpp"
 #include "test_document.hpp"
 
 namespace bogenlauf::testing {
@@ -51,9 +52,32 @@ TEST(printing_steps, name_the_counts_and_every_blank_page)
     }
 }
 
+// The steps with each line's break and indent run together into a space, as
+// they read.
+std::string run_together(const std::string& steps)
+{
+    std::string text;
+    std::size_t start = 0;
+    for (std::size_t at = steps.find("\n   "); at != std::string::npos; at = steps.find("\n   ", start)) {
+        text.append(steps, start, at - start).append(" ");
+        start = at + 4;
+    }
+    return text + steps.substr(start);
+}
+
+// Each of the words in the text, each after the one before.
+void expect_in_order(const std::string& text, const std::vector<std::string>& in_order)
+{
+    std::size_t at = 0;
+    for (const std::string& words : in_order) {
+        at = text.find(words, at);
+        ASSERT_NE(at, std::string::npos) << "\"" << words << "\" missing or out of order in:\n" << text;
+    }
+}
+
 struct steps_case {
     std::vector<std::string> options;
-    std::vector<const char*> in_order; // each after the one before
+    std::vector<std::string> in_order; // each after the one before, as the steps read
 };
 
 TEST(printing_steps, give_the_files_and_the_second_sides_for_the_options)
@@ -64,23 +88,31 @@ TEST(printing_steps, give_the_files_and_the_second_sides_for_the_options)
     const std::string first = folder.path("doc-heft-1.pdf");
     const std::string second = folder.path("doc-heft-2.pdf");
     const std::string duplex = folder.path("doc-heft.pdf");
+    const char* const mark = "1. Mit Bleistift ein Kreuz auf den obersten Bogen im Papiermagazin setzen, an die Kante, "
+                             "die zuerst in den Drucker geht, und dann ";
+    const char* const back = "2. Den Stapel aus der Ablage nehmen und so zurueck in das Papiermagazin legen: die "
+                             "bedruckte Seite ";
+    const char* const marked_edge_last = " (liegt er schon so, ihn nicht wenden); die Kante mit dem Kreuz geht zuletzt "
+                                         "hinein, wenn der Drucker die kurze Kante zuerst einzieht, sonst zuerst.\n3. ";
+    const char* const title_on_top = ". Den Stapel so hinlegen, dass die Titelseite oben liegt, und in der Mitte falten";
     for (const steps_case& c : {
-             steps_case{{}, {"bedruckt nach unten ablegen; sonst mit --bedruckt-oben", "1. ", first.c_str(),
-                             "als Ganzes umdrehen", "um die kurze Kante", "3. ", second.c_str(),
-                             "4. Den Stapel in der Mitte falten", "mit -r neu erzeugen", "--testdruck"}},
-             steps_case{{"-r"}, {"als Ganzes umdrehen", "um die lange Kante", second.c_str(), "ohne -r neu erzeugen"}},
-             steps_case{{"-w"}, {first.c_str(), "mit der bedruckten Seite nach unten\n   zurueck", "um die kurze Kante",
-                                 second.c_str()}},
-             steps_case{{"--bedruckt-oben"}, {"bedruckt nach oben ablegen; sonst ohne --bedruckt-oben",
-                                              "so, wie er liegt (bedruckte Seite oben", second.c_str(),
-                                              "4. Den Stapel umdrehen, so dass die Titelseite oben liegt"}},
-             steps_case{{"-w", "--bedruckt-oben"}, {"als Ganzes umdrehen (bedruckte Seite\n   unten)", second.c_str(),
-                                                    "4. Den Stapel umdrehen, so dass die Titelseite oben liegt"}},
-             steps_case{{"-d"}, {"bedruckt nach unten ablegen; sonst mit --bedruckt-oben", duplex.c_str(),
-                                 "beidseitig, an der kurzen Kante wenden",
-                                 "2. Den Stapel umdrehen, so dass die Titelseite oben liegt", "mit -r neu erzeugen"}},
+             steps_case{{}, {"bedruckt nach unten ablegen; sonst mit --bedruckt-oben", mark + first, back,
+                             std::string("oben") + marked_edge_last + second, "4. Den Stapel in der Mitte falten",
+                             "mit -r neu erzeugen", "--testdruck"}},
+             steps_case{{"-r"}, {back, "oben (liegt er schon so, ihn nicht wenden); die Kante mit dem Kreuz geht "
+                                       "zuerst hinein, wenn der Drucker die kurze Kante zuerst einzieht, sonst zuletzt.",
+                                 second, "ohne -r neu erzeugen"}},
+             steps_case{{"-w"}, {mark + first, back, std::string("unten") + marked_edge_last + second}},
+             steps_case{{"--bedruckt-oben"}, {"bedruckt nach oben ablegen; sonst ohne --bedruckt-oben", back,
+                                              std::string("oben") + marked_edge_last + second, std::string("4") + title_on_top}},
+             steps_case{{"-w", "--bedruckt-oben"}, {back, std::string("unten") + marked_edge_last + second,
+                                                    std::string("4") + title_on_top}},
+             steps_case{{"--unten-zuerst"}, {mark + first, back, std::string("oben") + marked_edge_last + second}},
+             steps_case{{"-d"}, {"bedruckt nach unten ablegen; sonst mit --bedruckt-oben", "1. " + duplex,
+                                 "beidseitig, an der kurzen Kante wenden", std::string("2") + title_on_top,
+                                 "mit -r neu erzeugen"}},
              steps_case{{"-d", "-r", "--bedruckt-oben"}, {"bedruckt nach oben ablegen; sonst ohne --bedruckt-oben",
-                                                          duplex.c_str(), "beidseitig, an der langen Kante wenden",
+                                                          "1. " + duplex, "beidseitig, an der langen Kante wenden",
                                                           "2. Den Stapel in der Mitte falten", "ohne -r neu erzeugen"}},
              steps_case{{"-b", "A3"}, {"auf 2 Bogen A3 quer."}},
              steps_case{{"--rechts-nach-links"}, {"Das Heft wird von rechts nach links geblaettert."}},
@@ -89,11 +121,7 @@ TEST(printing_steps, give_the_files_and_the_second_sides_for_the_options)
         arguments.push_back(document);
         const program_result run = run_bogenlauf_pdf(arguments);
         ASSERT_EQ(run.exit_status, 0) << run.err;
-        std::size_t at = 0;
-        for (const char* step : c.in_order) {
-            at = run.out.find(step, at);
-            ASSERT_NE(at, std::string::npos) << "\"" << step << "\" missing or out of order in:\n" << run.out;
-        }
+        expect_in_order(run_together(run.out), c.in_order);
     }
 }
 
@@ -110,7 +138,7 @@ TEST(printing_steps, of_a_one_page_document_leave_out_the_blank_inside_sides)
               std::string::npos)
         << run.out;
     EXPECT_NE(run.out.find("\n2. " + second + "\n   ist leer, wie alle Innenseiten, und braucht nicht gedruckt zu "
-                                               "werden.\n3. Den Stapel in der Mitte falten"),
+                                               "werden.\n3. Den Stapel so hinlegen, dass die Titelseite oben liegt"),
               std::string::npos)
         << run.out;
     EXPECT_EQ(run.out.find("umdrehen"), std::string::npos) << run.out;
@@ -143,7 +171,7 @@ TEST(printing_steps, say_where_each_signature_starts)
                              "   Lage 3: Bogen 9 bis 11, Seiten 33 bis 44\n", "Jede Lage fuer sich in der Mitte falten"},
                             false},
              signature_case{9, {"-d", "--bogen-je-lage=1"},
-                            {"2. Den Stapel umdrehen, so dass die Titelseite oben liegt, und\n   von oben her in 3 Lagen",
+                            {"2. Den Stapel so hinlegen, dass die Titelseite oben liegt, und von oben her in 3\n   Lagen",
                              "   Lage 3: Bogen 3, Seiten 9 bis 12\n"},
                             false},
              signature_case{80, {}, {"4. Den Stapel in der Mitte falten"}, false},
@@ -152,16 +180,13 @@ TEST(printing_steps, say_where_each_signature_starts)
          }) {
         const program_result run = run_on_pages(folder, c.page_count, c.options);
         ASSERT_EQ(run.exit_status, 0) << run.err;
-        std::size_t at = 0;
-        for (const std::string& step : c.in_order) {
-            at = run.out.find(step, at);
-            ASSERT_NE(at, std::string::npos) << "\"" << step << "\" missing or out of order in:\n" << run.out;
-        }
+        expect_in_order(run.out, c.in_order);
         EXPECT_EQ(run.out.find(hint) != std::string::npos, c.suggests_signatures) << run.out;
     }
 }
 
-// The test print needs no document and tells how to read it.
+// The test print needs no document and tells how to read it: with two
+// passes, what to look at after the first.
 TEST(printing_steps, of_the_test_print_end_with_how_to_read_it)
 {
     scratch_folder folder;
@@ -174,12 +199,58 @@ TEST(printing_steps, of_the_test_print_end_with_how_to_read_it)
         ASSERT_EQ(run.exit_status, 0) << run.err;
         EXPECT_EQ(run.out.rfind("Testdruck: 2 Bogen A4 quer, zu drucken wie ein Heft mit denselben Optionen.\n", 0), 0U)
             << run.out;
-        for (const std::string& name : output_names(folder.path("test"), arguments)) {
-            EXPECT_NE(run.out.find(name), std::string::npos) << run.out;
+        std::vector<std::string> in_order = output_names(folder.path("test"), arguments);
+        if (!duplex) {
+            in_order.insert(in_order.begin() + 1, "2. Den Stapel aus der Ablage nehmen. Den Testdruck gleich mit -w "
+                                                  "wiederholen, wenn das Kreuz auf der bedruckten Seite steht, und mit "
+                                                  "--bedruckt-oben, wenn die bedruckte Seite oben liegt. Sonst den "
+                                                  "Stapel so zurueck in das Papiermagazin legen:");
         }
-        EXPECT_NE(run.out.find("Den obersten Bogen aus der Ablage nehmen, ohne ihn zu wenden."), std::string::npos);
-        EXPECT_EQ(run.out.find("Ist eine seiner Seiten leer") != std::string::npos, !duplex) << run.out;
-        EXPECT_NE(run.out.find("TESTDRUCK oben aufrecht steht"), std::string::npos);
+        in_order.emplace_back(". Den Stapel aus der Ablage nehmen, ohne ihn zu wenden, und so drehen, dass \"Hier "
+                              "nicht\" oben aufrecht steht. Dann, wie dort steht, den obersten Bogen auf dem Stapel "
+                              "oder den ganzen Stapel um seine senkrechte Mitte wenden");
+        const std::string steps = run_together(run.out);
+        expect_in_order(steps, in_order);
+        EXPECT_EQ(steps.find("Sonst") != std::string::npos, !duplex) << steps;
+
+    }
+}
+
+std::string without(const std::string& text, const std::string& left_out)
+{
+    std::string kept;
+    std::size_t start = 0;
+    for (std::size_t at = text.find(left_out); at != std::string::npos; at = text.find(left_out, start)) {
+        kept.append(text, start, at - start);
+        start = at + left_out.size();
+    }
+    return kept.append(text, start);
+}
+
+// No line of any mode's steps is wider than 80 columns but for the names of
+// files, in the longer spelling, without umlauts.
+TEST(printing_steps, of_every_mode_stay_within_80_columns)
+{
+    scratch_folder folder;
+    const std::string document = folder.path("doc.pdf");
+    make_document(document, 84);
+    for (const bool duplex : {false, true}) {
+        for (const printer_options& options : every_option_set(duplex)) {
+            for (const std::vector<std::string>& more : {std::vector<std::string>{"--testdruck", "-o", folder.path("")},
+                                                          std::vector<std::string>{document},
+                                                          std::vector<std::string>{"-l", "4", "--versatz=1,5", document}}) {
+                std::vector<std::string> arguments = options.arguments();
+                arguments.insert(arguments.end(), more.begin(), more.end());
+                const program_result run = run_bogenlauf_pdf(arguments);
+                ASSERT_EQ(run.exit_status, 0) << run.err;
+                const std::string steps = without(run.out, folder.path(""));
+                std::size_t start = 0;
+                for (std::size_t end = steps.find('\n'); end != std::string::npos; end = steps.find('\n', start)) {
+                    EXPECT_LE(end - start, 80U) << options.name() << ": " << steps.substr(start, end - start);
+                    start = end + 1;
+                }
+            }
+        }
     }
 }
 

@@ -1,8 +1,10 @@
-// The test print on every simulated printer (printer_simulation.hpp), first
-// with each set of options that does not fit and then with whatever its
-// sheets say: read as its steps say, it leads to the options that fit, says
-// that they do, and those give the booklet. Each set's files are made and
-// read once.
+// The test print on every simulated printer (printer_simulation.hpp), for
+// every habit of putting the stack back, starting from every set of
+// options and then made again with whatever its sheets or its steps say:
+// printed and read as its steps say, it shows no verdict before the turn
+// they ask for, leads to options that fit within two test prints, says so
+// when made with them, and those give the booklet. Each set's files are
+// made and read once.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -17,67 +19,79 @@
 namespace bogenlauf::testing {
 namespace {
 
-// The most test prints from any options to the fitting ones: one for the
-// tray, one for the rest, one to show that all fits.
+// Two test prints to reach the options that fit, and one more that says so.
 constexpr int most_rounds = 3;
 
-// Each set's test print, made and read once.
-class test_prints {
+// Each set's run, made and read once.
+class runs_by_options {
 public:
-    explicit test_prints(const scratch_folder& folder) : folder_(folder) {}
-
-    const std::vector<printable_file>& of(const printer_options& options)
+    template <typename Make>
+    const printing_run& of(const printer_options& options, Make make)
     {
         auto found = made_.find(options.name());
         if (found == made_.end()) {
-            found = made_.emplace(options.name(), test_print_files(folder_.path("test"), options)).first;
+            found = made_.emplace(options.name(), make(options)).first;
         }
         return found->second;
     }
 
 private:
-    const scratch_folder& folder_;
-    std::map<std::string, std::vector<printable_file>> made_;
+    std::map<std::string, printing_run> made_;
 };
 
 class test_print : public ::testing::TestWithParam<bool> {};
 
-TEST_P(test_print, leads_from_any_options_to_the_fitting_ones_on_every_printer)
+TEST_P(test_print, leads_every_printer_and_habit_from_any_options_to_a_booklet_that_comes_out_right)
 {
+    const bool duplex = GetParam();
     scratch_folder folder;
-    test_prints prints(folder);
     const std::string document = folder.path("doc.pdf");
     make_document(document, 13);
     const std::vector<shown_page> shown = read_pdf(document);
-    std::map<std::string, std::vector<printable_file>> booklets;
-    for (const printer& device : every_printer()) {
-        const printer_options fitting = fitting_options(device, GetParam());
-        for (const printer_options& start : every_option_set(GetParam())) {
-            const std::string how = device.name() + ", starting with " + start.name();
-            printer_options options = start;
-            test_print_verdict verdict;
-            int rounds = 0;
-            while (rounds < most_rounds && !verdict.fits) {
-                ++rounds;
-                const physical_stack done = print_as_the_steps_say(device, options, prints.of(options), 2);
-                verdict = read_test_print(done, options);
-                ASSERT_EQ(verdict.trouble, "") << how << ", printed with " << options.name();
-                EXPECT_TRUE(verdict.fits || verdict.options != options) << how << ": no fitting options named";
-                options = verdict.options;
-            }
-            EXPECT_TRUE(verdict.fits) << how << ": still no fit after " << rounds << " test prints";
-            EXPECT_EQ(options, fitting) << how << ": ends with " << options.name();
-            EXPECT_EQ(rounds == 1, start == fitting) << how << ": " << rounds << " test prints";
+    runs_by_options test_prints;
+    runs_by_options booklets;
+    const auto test_print_of = [&](const printer_options& options) {
+        return test_print_files(folder.path("test"), options);
+    };
+    const auto booklet_of = [&](const printer_options& options) {
+        return imposed_files(folder.path("heft"), document, shown, options);
+    };
+    for (const printer& device : every_printer(duplex)) {
+        for (const habit user : every_habit(duplex)) {
+            for (const printer_options& start : every_option_set(duplex)) {
+                const std::string how = device.name() + ", " + habit_name(user) + ", starting with " + start.name();
+                printer_options options = start;
+                bool all_fits = false;
+                int rounds = 0;
+                while (rounds < most_rounds && !all_fits) {
+                    ++rounds;
+                    const std::string round = how + ", test print " + std::to_string(rounds) + " with " + options.name();
+                    const printing_run& run = test_prints.of(options, test_print_of);
+                    const printing_outcome printed = print_as_the_steps_say(device, user, options, run, 2);
+                    const printer_options before = options;
+                    if (printed.test_again_with) {
+                        options = *printed.test_again_with;
+                    } else {
+                        const test_print_verdict verdict = read_test_print(printed.finished, options, run.steps);
+                        ASSERT_EQ(verdict.trouble, "") << round;
+                        EXPECT_FALSE(verdict.verdict_in_sight) << round << ": a verdict in sight before the turn";
+                        EXPECT_EQ(verdict.upright_verdicts, 1) << round << ": not one verdict upright after the turn";
+                        all_fits = verdict.fits;
+                        options = verdict.options;
+                    }
+                    EXPECT_EQ(all_fits, options == before) << round << ": names no other options, or others with "
+                                                                      "ALLES PASST";
+                }
+                EXPECT_TRUE(all_fits) << how << ": still no fit after " << rounds << " test prints";
+                EXPECT_EQ(rounds == 1, fits(device, user, start)) << how << ": " << rounds << " test prints";
 
-            auto booklet = booklets.find(options.name());
-            if (booklet == booklets.end()) {
-                booklet =
-                    booklets.emplace(options.name(), imposed_files(folder.path("heft"), document, shown, options)).first;
+                const printing_run& booklet = booklets.of(options, booklet_of);
+                const booklet_reading read = read_booklet(
+                    print_as_the_steps_say(device, user, options, booklet, 4).finished, booklet.steps, 1, 0, false);
+                EXPECT_TRUE(read.all_upright) << how << ", ends with " << options.name() << ": pages upside down";
+                EXPECT_EQ(read.pages, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 0, 0, 0}))
+                    << how << ", ends with " << options.name();
             }
-            const booklet_reading read =
-                read_booklet(print_as_the_steps_say(device, options, booklet->second, 4), options, 0, false);
-            EXPECT_TRUE(read.all_upright) << how << ": the booklet has pages upside down";
-            EXPECT_EQ(read.pages, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 0, 0, 0})) << how;
         }
     }
 }

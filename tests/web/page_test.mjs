@@ -92,6 +92,7 @@ const cases = [
   { document: "zu weit.pdf", make: made(4), options: ["--versatz", "99"] },
   { document: "hinten.pdf", make: made(10), options: ["--bedruckt-oben", "-d"] },
   { document: "lange Kante.pdf", make: made(9), options: ["-r"] },
+  { document: "von unten.pdf", make: made(10), options: ["--unten-zuerst"] },
   { document: "rückwärts.pdf", make: made(6), options: ["--seiten", "5-2"] },
   { options: ["--testdruck", "-d"] },
   { document: "Lagen.pdf", make: made(20), options: ["-l", "2"] },
