@@ -123,7 +123,7 @@ page_content content_of(QPDFPageObjectHelper& page)
 class shared_forms {
 public:
     std::size_t form_of(const std::vector<QPDFObjGen>& streams, bool undecodable, const rectangle& box,
-                        QPDFObjectHandle resources)
+                        const QPDFObjectHandle& resources)
     {
         std::vector<form>& drawing_these = by_streams_[streams];
         const std::string& named = named_resources(resources);
