@@ -71,11 +71,13 @@ struct signatures {
     std::int32_t signature_size; // the pages of each signature but the last
 };
 
-// The booklet in signatures of `sheets_per_signature` sheets; 0, or as many
-// sheets as the booklet has or more, keeps it one signature.
-constexpr signatures in_signatures(std::int32_t booklet_size, std::int32_t sheets_per_signature)
+// The booklet in signatures of `sheets_per_signature` sheets of
+// `pages_per_sheet` pages each; 0, or as many sheets as the booklet has or
+// more, keeps it one signature.
+constexpr signatures in_signatures(std::int32_t booklet_size, std::int32_t sheets_per_signature,
+                                   std::int32_t pages_per_sheet = 4)
 {
-    const std::int64_t pages = std::int64_t{4} * sheets_per_signature;
+    const std::int64_t pages = std::int64_t{pages_per_sheet} * sheets_per_signature;
     const bool one = sheets_per_signature <= 0 || pages >= booklet_size;
     return {booklet_size, one ? booklet_size : static_cast<std::int32_t>(pages)};
 }

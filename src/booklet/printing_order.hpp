@@ -42,17 +42,30 @@ constexpr void for_each_sheet_of(const signature& folded, sheet_order order, std
     }
 }
 
-// Every sheet of the booklet in `order`, rows counting from 1.
+// A sheet of a booklet in signatures, whatever its sides hold: the
+// signature and the sheet's place in it.
+struct sheet_in_signature {
+    signature folded;
+    std::int32_t index;            // of the signature, from 0
+    std::int32_t in_signature;     // 0 for the outermost sheet of its signature
+    std::int32_t signature_sheets; // the sheets of its signature
+};
+
+// Every sheet of the booklet in `order`, each of `pages_per_sheet` pages:
+// `visit(sheet)`.
 template <typename VisitSheet>
-constexpr void for_each_sheet(const signatures& booklet, sheet_order order, VisitSheet visit)
+constexpr void for_each_sheet(const signatures& booklet, std::int32_t pages_per_sheet, sheet_order order,
+                              VisitSheet visit)
 {
     const bool forwards = order == sheet_order::first_sheet_first;
     const std::int32_t count = signature_count(booklet);
-    std::int32_t rows_before = 0;
     for (std::int32_t step = 0; step < count; ++step) {
-        const signature folded = signature_at(booklet, forwards ? step : count - 1 - step);
-        for_each_sheet_of(folded, order, rows_before, step == count - 1, visit);
-        rows_before += sheet_count(folded.size);
+        const std::int32_t index = forwards ? step : count - 1 - step;
+        const signature folded = signature_at(booklet, index);
+        const std::int32_t sheets = folded.size / pages_per_sheet;
+        for (std::int32_t row = 1; row <= sheets; ++row) {
+            visit(sheet_in_signature{folded, index, forwards ? row - 1 : sheets - row, sheets});
+        }
     }
 }
 

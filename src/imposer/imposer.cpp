@@ -12,7 +12,7 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
-#include "booklet/printing_order.hpp"
+#include "imposer/booklet_plan.hpp"
 #include "imposer/library_warnings.hpp"
 #include "imposer/pdf_numbers.hpp"
 
@@ -277,44 +277,12 @@ private:
     std::string content_;
 };
 
-// Within each signature the pages of the inner sheets move towards the fold
-// in equal steps, the innermost by the whole creep: folded, the inner
-// sheets stand out at the fore-edge by about that much.
-double creep_shift(double creep, const folded_sheet& sheet)
+// A planned side as the halves of a folded sheet.
+sheet_side as_halves(const planned_side& planned)
 {
-    if (sheet.signature_sheets < 2) {
-        return 0;
-    }
-    return creep * points_per_millimetre * sheet.in_signature / (sheet.signature_sheets - 1);
-}
-
-// A side of a folded sheet as printed: the document's pages on its halves,
-// which change places in a booklet read from the right.
-class side_printer {
-public:
-    side_printer(const std::vector<std::int32_t>& booklet_pages, const imposing_settings& settings)
-        : booklet_pages_(booklet_pages), settings_(settings)
-    {
-    }
-
-    [[nodiscard]] sheet_side operator()(side pages, const folded_sheet& sheet, bool turned) const
-    {
-        side shown{booklet_pages_[static_cast<std::size_t>(pages.left - 1)],
-                   booklet_pages_[static_cast<std::size_t>(pages.right - 1)]};
-        if (settings_.right_to_left) {
-            std::swap(shown.left, shown.right);
-        }
-        return {shown, turned, creep_shift(settings_.creep, sheet)};
-    }
-
-private:
-    const std::vector<std::int32_t>& booklet_pages_;
-    const imposing_settings& settings_;
-};
-
-signatures signatures_of(const std::vector<std::int32_t>& booklet_pages, const imposing_settings& settings)
-{
-    return in_signatures(static_cast<std::int32_t>(booklet_pages.size()), settings.sheets_per_signature);
+    const planned_page& left = planned.pages[0];
+    const planned_page& right = planned.pages[1];
+    return {{left.document_page, right.document_page}, planned.turned, left.shift};
 }
 
 // The layers of the document, each shown as a printout of the document
@@ -360,43 +328,23 @@ bool decode_content_stream(QPDFObjectHandle stream, Pipeline& decoded)
 std::vector<std::vector<sheet_side>> sides_of_each_output(const std::vector<std::int32_t>& booklet_pages,
                                                           const imposing_settings& settings)
 {
-    const signatures booklet = signatures_of(booklet_pages, settings);
-    const side_printer printed(booklet_pages, settings);
-    const bool turn_second = settings.second_sides_turned;
-    if (settings.duplex) {
-        std::vector<sheet_side> sheets;
-        for_each_sheet(booklet, duplex_order(settings.printed_side_up),
-                       [&](std::int32_t /*row*/, const folded_sheet& sheet, bool /*last*/) {
-                           sheets.push_back(printed(sheet.outside, sheet, false));
-                           sheets.push_back(printed(sheet.inside, sheet, turn_second));
-                       });
-        return {sheets};
+    std::vector<std::vector<sheet_side>> outputs;
+    for (const std::vector<planned_side>& output : plan_booklet(settings, booklet_pages).outputs) {
+        std::vector<sheet_side>& sides = outputs.emplace_back();
+        for (const planned_side& side : output) {
+            sides.push_back(as_halves(side));
+        }
     }
-    std::vector<sheet_side> first_pass;
-    for_each_sheet(booklet, first_pass_order(settings.paper_turned, settings.bottom_sheet_first),
-                   [&](std::int32_t /*row*/, const folded_sheet& sheet, bool /*last*/) {
-                       first_pass.push_back(printed(sheet.outside, sheet, false));
-                   });
-    std::vector<sheet_side> second_pass;
-    for_each_sheet(booklet, second_pass_order(settings.printed_side_up),
-                   [&](std::int32_t /*row*/, const folded_sheet& sheet, bool /*last*/) {
-                       second_pass.push_back(printed(sheet.inside, sheet, turn_second));
-                   });
-    return {first_pass, second_pass};
+    return outputs;
 }
 
 std::vector<printed_sheet> sheets_in_printing_order(const std::vector<std::int32_t>& booklet_pages,
                                                     const imposing_settings& settings)
 {
-    const side_printer printed(booklet_pages, settings);
     std::vector<printed_sheet> sheets;
-    for_each_sheet(signatures_of(booklet_pages, settings),
-                   settings.duplex ? duplex_order(settings.printed_side_up)
-                                   : first_pass_order(settings.paper_turned, settings.bottom_sheet_first),
-                   [&](std::int32_t /*row*/, const folded_sheet& sheet, bool /*last*/) {
-                       sheets.push_back({printed(sheet.outside, sheet, false),
-                                         printed(sheet.inside, sheet, settings.second_sides_turned)});
-                   });
+    for (const planned_sheet& sheet : sheets_as_first_printed(plan_booklet(settings, booklet_pages))) {
+        sheets.push_back({as_halves(sheet.outside), as_halves(sheet.inside)});
+    }
     return sheets;
 }
 

@@ -1,0 +1,67 @@
+// The plan of one booklet, made once from the settings and its pages: every
+// side of every output file in printing order with the pages in its cells,
+// the signatures, the blank pages and the turns of the stack. Placing, the
+// printing steps, the test print and the page's picture all read it; none
+// asks the printing order again.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "booklet/folding.hpp"
+#include "imposer/imposing_settings.hpp"
+
+namespace bogenlauf::imposer {
+
+// One cell of a side and the page in it.
+struct planned_page {
+    std::int32_t booklet_page;  // from 1
+    std::int32_t document_page; // from 1; 0 for a blank page
+    int column;                 // of the cell, as the side is seen before any turn
+    int row;
+    int quarter_turns;          // of the page in its cell, clockwise
+    plane_direction spine;      // the way to the fold that the page is bound at
+    double shift;               // towards the spine, in points, against creep
+};
+
+struct planned_side {
+    std::int32_t sheet;     // in booklet order, from 0: the outermost of the first signature
+    std::int32_t signature; // from 0
+    bool outside;           // the side printed first, with the front cover on the first sheet
+    bool turned;            // by 180 degrees as a whole
+    std::vector<planned_page> pages; // every cell, row by row from the top left
+};
+
+// A sheet with both its sides.
+struct planned_sheet {
+    planned_side outside;
+    planned_side inside;
+};
+
+struct planned_signature {
+    std::int32_t first_sheet; // in booklet order, from 0
+    std::int32_t sheets;
+    std::int32_t first_page;  // of the booklet, from 1
+    std::int32_t pages;
+};
+
+struct booklet_plan {
+    folding_scheme folding;                    // of one sheet
+    std::vector<std::int32_t> booklet_pages;   // the document page on each page of the booklet, 0 for a blank one
+    std::vector<planned_signature> signatures; // in reading order
+    std::vector<std::vector<planned_side>> outputs; // the sides of each output file in printing order
+    bool turned_over_between_passes = false; // the first pass's stack goes back into the tray turned over
+    bool finished_stack_turned_over = false; // the finished stack lies with the front cover down
+
+    [[nodiscard]] std::int32_t size() const { return static_cast<std::int32_t>(booklet_pages.size()); }
+    [[nodiscard]] std::int32_t sheets() const { return size() / folding.pages(); }
+};
+
+// The plan of the booklet of `booklet_pages` (as booklet_pages() gives them)
+// with the settings' folding, printing and creep.
+booklet_plan plan_booklet(const imposing_settings& settings, std::vector<std::int32_t> booklet_pages);
+
+// Every sheet with both its sides, in the order the first output prints them.
+std::vector<planned_sheet> sheets_as_first_printed(const booklet_plan& plan);
+
+} // namespace bogenlauf::imposer
