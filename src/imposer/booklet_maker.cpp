@@ -13,6 +13,7 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 
 #include "booklet/booklet.hpp"
+#include "imposer/booklet_plan.hpp"
 #include "imposer/document_pages.hpp"
 #include "imposer/imposer.hpp"
 #include "imposer/library_warnings.hpp"
@@ -288,7 +289,8 @@ imposed_booklet impose(std::string_view document_name, const std::shared_ptr<con
     const std::vector<std::int32_t> selected = selected_pages(settings.pages, page_count, document_name);
     const std::vector<std::int32_t> in_booklet = booklet_pages(selected, settings.back_cover_last);
     std::vector<user_text> warnings = protection_notes(document, document_name);
-    const std::vector<std::vector<sheet_side>> sides = sides_of_each_output(in_booklet, settings);
+    const booklet_plan plan = plan_booklet(settings, in_booklet);
+    const std::vector<std::vector<sheet_side>> sides = sides_of_each_output(plan);
     document_reading reading = read_or_fail_as_damaged(
         document_name, [&] { return document_reading(document, source, pages, sides); });
     const document_to_impose& read = reading.read();
@@ -316,10 +318,8 @@ imposed_booklet impose(std::string_view document_name, const std::shared_ptr<con
     const std::vector<user_text> page_warnings = reading.page_warnings(document_name);
     warnings.insert(warnings.end(), page_warnings.begin(), page_warnings.end());
     warn_if_repaired(output_warnings, document, document_name, warnings);
-    const booklet_summary summary{page_count, static_cast<std::int32_t>(selected.size()),
-                                  static_cast<std::int32_t>(in_booklet.size()), placement};
-    return {printing_steps(document_name, settings, summary, names), warnings,
-            sheets_in_printing_order(in_booklet, settings),
+    const booklet_summary summary{page_count, static_cast<std::int32_t>(selected.size()), placement};
+    return {printing_steps(document_name, settings, plan, summary, names), warnings, sheets_in_printing_order(plan),
             std::make_shared<read_and_made>(read_and_made{read_into, last_made})};
 }
 

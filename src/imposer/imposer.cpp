@@ -325,11 +325,10 @@ bool decode_content_stream(QPDFObjectHandle stream, Pipeline& decoded)
     return whole && warned.empty();
 }
 
-std::vector<std::vector<sheet_side>> sides_of_each_output(const std::vector<std::int32_t>& booklet_pages,
-                                                          const imposing_settings& settings)
+std::vector<std::vector<sheet_side>> sides_of_each_output(const booklet_plan& plan)
 {
     std::vector<std::vector<sheet_side>> outputs;
-    for (const std::vector<planned_side>& output : plan_booklet(settings, booklet_pages).outputs) {
+    for (const std::vector<planned_side>& output : plan.outputs) {
         std::vector<sheet_side>& sides = outputs.emplace_back();
         for (const planned_side& side : output) {
             sides.push_back(as_halves(side));
@@ -338,11 +337,10 @@ std::vector<std::vector<sheet_side>> sides_of_each_output(const std::vector<std:
     return outputs;
 }
 
-std::vector<printed_sheet> sheets_in_printing_order(const std::vector<std::int32_t>& booklet_pages,
-                                                    const imposing_settings& settings)
+std::vector<printed_sheet> sheets_in_printing_order(const booklet_plan& plan)
 {
     std::vector<printed_sheet> sheets;
-    for (const planned_sheet& sheet : sheets_as_first_printed(plan_booklet(settings, booklet_pages))) {
+    for (const planned_sheet& sheet : sheets_as_first_printed(plan)) {
         sheets.push_back({as_halves(sheet.outside), as_halves(sheet.inside)});
     }
     return sheets;

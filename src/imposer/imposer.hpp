@@ -14,21 +14,18 @@
 #include <qpdf/QPDFObjectHandle.hh>
 
 #include "booklet/booklet.hpp"
+#include "imposer/booklet_plan.hpp"
 #include "imposer/imposing_settings.hpp"
 #include "imposer/progress_report.hpp"
 #include "imposer/sheet_sides.hpp"
 
 namespace bogenlauf::imposer {
 
-// The sides of each output file in printing order: the two passes, or the
-// one duplex file. `booklet_pages` holds the document page on each page of
-// the booklet, 0 for a blank one.
-std::vector<std::vector<sheet_side>> sides_of_each_output(const std::vector<std::int32_t>& booklet_pages,
-                                                          const imposing_settings& settings);
+// The sides of each output file in printing order, as the plan has them.
+std::vector<std::vector<sheet_side>> sides_of_each_output(const booklet_plan& plan);
 
 // Every sheet with both its sides, in the order the first file prints them.
-std::vector<printed_sheet> sheets_in_printing_order(const std::vector<std::int32_t>& booklet_pages,
-                                                    const imposing_settings& settings);
+std::vector<printed_sheet> sheets_in_printing_order(const booklet_plan& plan);
 
 // What a viewer shows of a page: its crop box within its media box, turned
 // clockwise by its rotation (0, 90, 180 or 270 degrees).

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "booklet/printing_order.hpp"
 #include "imposer/pdf_numbers.hpp"
 
 namespace bogenlauf::imposer {
@@ -34,33 +33,34 @@ std::string listed(std::int32_t first, std::int32_t last)
     return text;
 }
 
-user_text blank_pages(const imposing_settings& settings, const booklet_summary& booklet)
+// The booklet's blank pages, which follow one another.
+user_text blank_pages(const imposing_settings& settings, const booklet_plan& plan)
 {
-    const std::int32_t blanks = booklet.booklet_size - booklet.selected_pages;
+    const auto first_blank = std::find(plan.booklet_pages.begin(), plan.booklet_pages.end(), 0);
+    const auto blanks = static_cast<std::int32_t>(std::count(first_blank, plan.booklet_pages.end(), 0));
     if (blanks == 0) {
         return "Keine Seite bleibt leer.\n";
     }
-    const std::int32_t first = booklet.selected_pages + (settings.back_cover_last ? 0 : 1);
-    const std::int32_t last = first + blanks - 1;
+    const auto first = static_cast<std::int32_t>(first_blank - plan.booklet_pages.begin()) + 1;
     user_text text = std::string(blanks == 1 ? "Leer bleibt die Seite " : "Leer bleiben die Seiten ") +
-                     listed(first, last);
+                     listed(first, first + blanks - 1);
     if (settings.back_cover_last) {
-        text += "; die letzte Seite bleibt die Rückseite, Seite " + std::to_string(booklet.booklet_size);
+        text += "; die letzte Seite bleibt die Rückseite, Seite " + std::to_string(plan.size());
     }
     return text + ".\n";
 }
 
-user_text summary(std::string_view document_name, const imposing_settings& settings, const booklet_summary& booklet)
+user_text summary(std::string_view document_name, const imposing_settings& settings, const booklet_plan& plan,
+                  const booklet_summary& booklet)
 {
-    const std::int32_t sheets = booklet.booklet_size / 4;
     user_text text = user_text::name(document_name) + ": " + pages_word(booklet.document_pages);
     if (!settings.pages.as_given.empty()) {
         text += ", davon " + std::to_string(booklet.selected_pages) + " gewählt (" +
                 user_text::name(settings.pages.as_given) + ")";
     }
-    text += ", ein Heft mit " + std::to_string(booklet.booklet_size) + " Seiten auf " + std::to_string(sheets) +
+    text += ", ein Heft mit " + std::to_string(plan.size()) + " Seiten auf " + std::to_string(plan.sheets()) +
             " Bogen " + std::string(settings.sheet.name) + " quer.\n";
-    text += blank_pages(settings, booklet);
+    text += blank_pages(settings, plan);
     if (settings.right_to_left) {
         text += "Das Heft wird von rechts nach links geblättert.\n";
     }
@@ -196,40 +196,37 @@ std::string sheets_word(std::int32_t count)
 }
 
 // "Bogen 6 bis 10, Seiten 21 bis 40".
-std::string signature_line(std::int32_t number, std::int32_t sheets_before, const signature& folded)
+std::string signature_line(std::int32_t number, const planned_signature& signature)
 {
-    const std::int32_t sheets = sheet_count(folded.size);
-    const std::string sheets_part = sheets == 1 ? "Bogen " + std::to_string(sheets_before + 1)
-                                                : "Bogen " + std::to_string(sheets_before + 1) + " bis " +
-                                                      std::to_string(sheets_before + sheets);
+    const std::string sheets_part =
+        signature.sheets == 1 ? "Bogen " + std::to_string(signature.first_sheet + 1)
+                              : "Bogen " + std::to_string(signature.first_sheet + 1) + " bis " +
+                                    std::to_string(signature.first_sheet + signature.sheets);
     return "   Lage " + std::to_string(number) + ": " + sheets_part + ", Seiten " +
-           std::to_string(folded.pages_before + 1) + " bis " + std::to_string(folded.pages_before + folded.size) +
-           "\n";
+           std::to_string(signature.first_page) + " bis " +
+           std::to_string(signature.first_page + signature.pages - 1) + "\n";
 }
 
 user_text step_text(const fold& step)
 {
-    const std::int32_t count = signature_count(step.booklet);
+    const std::size_t count = step.signatures.size();
     const std::string laid = step.title_page_underneath ? "Den Stapel so hinlegen, dass die Titelseite oben liegt, und "
                                                         : "Den Stapel ";
     if (count == 1) {
         return paragraph(laid + "in der Mitte falten: das ist das Heft.");
     }
     user_text text = paragraph(laid + "von oben her in " + std::to_string(count) + " Lagen teilen:");
-    std::int32_t sheets_before = 0;
-    for (std::int32_t index = 0; index < count; ++index) {
-        const signature folded = signature_at(step.booklet, index);
-        text += signature_line(index + 1, sheets_before, folded);
-        sheets_before += sheet_count(folded.size);
+    for (std::size_t index = 0; index < count; ++index) {
+        text += signature_line(static_cast<std::int32_t>(index) + 1, step.signatures[index]);
     }
     return text + "   Jede Lage für sich in der Mitte falten und die gefalteten Lagen der Reihe\n"
                   "   nach aufeinanderlegen, Lage 1 oben: das ist das Heft.\n";
 }
 
 // The stack of a booklet in one signature folds badly when thick.
-user_text thickness_hint(const imposing_settings& settings, std::int32_t booklet_size)
+user_text thickness_hint(const imposing_settings& settings, const booklet_plan& plan)
 {
-    const std::int32_t sheets = sheet_count(booklet_size);
+    const std::int32_t sheets = plan.sheets();
     if (settings.sheets_per_signature != 0 || sheets <= foldable_sheets) {
         return {};
     }
@@ -275,10 +272,9 @@ user_text duplex_heading(const imposing_settings& settings)
     return "\nBeidseitig drucken:\n" + output_assumption(settings);
 }
 
-fold folding(const imposing_settings& settings, std::int32_t booklet_size)
+fold folding(const booklet_plan& plan)
 {
-    return {finished_stack_turned_over(settings.duplex, settings.printed_side_up),
-            in_signatures(booklet_size, settings.sheets_per_signature)};
+    return {plan.finished_stack_turned_over, plan.signatures};
 }
 
 user_text turned_sides_hint(const imposing_settings& settings)
@@ -297,26 +293,26 @@ user_text test_print_hint()
     return "Ob die Optionen zum Drucker passen, zeigt vorher ein Testdruck (--testdruck).\n";
 }
 
-} // namespace
-
-std::vector<printing_step> booklet_steps(const imposing_settings& settings, const booklet_summary& booklet,
-                                         const std::vector<std::string>& outputs)
+// The numbered steps of printing the booklet.
+std::vector<printing_step> booklet_steps(const imposing_settings& settings, const booklet_plan& plan,
+                                         const booklet_summary& booklet, const std::vector<std::string>& outputs)
 {
     if (settings.duplex) {
-        return {print_both_sides{outputs[0], settings.second_sides_turned}, folding(settings, booklet.booklet_size)};
+        return {print_both_sides{outputs[0], settings.second_sides_turned}, folding(plan)};
     }
     // Page 2 is on the inside of the outermost sheet: only a one-page
     // booklet leaves every inside side blank. Its one pass lands the
     // outside sides for the last time.
     if (booklet.selected_pages == 1) {
         return {print_one_side{outputs[0], true, false}, skip_blank_sides{outputs[1]},
-                fold{!settings.printed_side_up, in_signatures(booklet.booklet_size, 0)}};
+                fold{!settings.printed_side_up, plan.signatures}};
     }
     std::vector<printing_step> steps = two_pass_steps(settings, outputs, false);
-    steps.emplace_back(folding(settings, booklet.booklet_size));
+    steps.emplace_back(folding(plan));
     return steps;
 }
 
+// The numbered steps of printing and reading the test print.
 std::vector<printing_step> test_print_step_list(const imposing_settings& settings,
                                                 const std::vector<std::string>& outputs)
 {
@@ -328,16 +324,19 @@ std::vector<printing_step> test_print_step_list(const imposing_settings& setting
     return steps;
 }
 
+} // namespace
+
 user_text printing_steps(std::string_view document_name, const imposing_settings& settings,
-                         const booklet_summary& booklet, const std::vector<std::string>& outputs)
+                         const booklet_plan& plan, const booklet_summary& booklet,
+                         const std::vector<std::string>& outputs)
 {
-    user_text text = summary(document_name, settings, booklet) + creep_note(settings, booklet.placement);
-    const std::vector<printing_step> steps = booklet_steps(settings, booklet, outputs);
+    user_text text = summary(document_name, settings, plan, booklet) + creep_note(settings, booklet.placement);
+    const std::vector<printing_step> steps = booklet_steps(settings, plan, booklet, outputs);
     if (booklet.selected_pages == 1 && !settings.duplex) {
         text += "\nEinseitig drucken, in einem Durchgang:\n" + numbered(steps);
     } else {
         text += (settings.duplex ? duplex_heading(settings) : two_passes_heading(settings)) + numbered(steps) +
-                thickness_hint(settings, booklet.booklet_size) + turned_sides_hint(settings);
+                thickness_hint(settings, plan) + turned_sides_hint(settings);
     }
     return text + test_print_hint();
 }

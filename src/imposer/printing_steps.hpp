@@ -10,17 +10,18 @@
 #include <variant>
 #include <vector>
 
-#include "booklet/booklet.hpp"
+#include "imposer/booklet_plan.hpp"
 #include "imposer/imposer.hpp"
 #include "imposer/imposing_settings.hpp"
 #include "imposer/user_text.hpp"
 
 namespace bogenlauf::imposer {
 
+// What the plan does not tell of the booklet: the document it is made of,
+// and how its pages were placed.
 struct booklet_summary {
     std::int32_t document_pages = 0;
     std::int32_t selected_pages = 0; // the document's pages in the booklet
-    std::int32_t booklet_size = 0;
     placement_summary placement;
 };
 
@@ -64,7 +65,7 @@ struct put_back {
 // page lies on top: the stack is laid so where it lands the other way.
 struct fold {
     bool title_page_underneath = false;
-    signatures booklet{0, 0};
+    std::vector<planned_signature> signatures;
 };
 
 // Reading the finished test print: the face on top says which to turn over,
@@ -74,17 +75,10 @@ struct read_test_print {};
 
 using printing_step = std::variant<print_one_side, skip_blank_sides, print_both_sides, put_back, fold, read_test_print>;
 
-// The numbered steps of printing the booklet.
-std::vector<printing_step> booklet_steps(const imposing_settings& settings, const booklet_summary& booklet,
-                                         const std::vector<std::string>& outputs);
-
-// The numbered steps of printing and reading the test print.
-std::vector<printing_step> test_print_step_list(const imposing_settings& settings,
-                                                const std::vector<std::string>& outputs);
-
 // The summary of the booklet and the steps, as lines of text.
 user_text printing_steps(std::string_view document_name, const imposing_settings& settings,
-                         const booklet_summary& booklet, const std::vector<std::string>& outputs);
+                         const booklet_plan& plan, const booklet_summary& booklet,
+                         const std::vector<std::string>& outputs);
 
 // How to print the test print and read what it says.
 user_text test_print_steps(const imposing_settings& settings, const std::vector<std::string>& outputs);

@@ -8,6 +8,7 @@
 #include <qpdf/QUtil.hh>
 
 #include "booklet/printing_order.hpp"
+#include "imposer/booklet_plan.hpp"
 #include "imposer/imposer.hpp"
 #include "imposer/pdf_numbers.hpp"
 #include "imposer/user_text.hpp"
@@ -165,9 +166,9 @@ std::vector<text_line> turn_request(turn_asked turn)
     return lines;
 }
 
-side_texts texts_of(const imposing_settings& settings, const sheet_side& side, bool first_of_sheet,
-                    const side_role& role)
+side_texts texts_of(const imposing_settings& settings, const planned_side& side, const side_role& role)
 {
+    const bool first_of_sheet = side.outside;
     side_texts texts{first_of_sheet, side.turned, {{headline(settings, first_of_sheet), headline_size, 0}}, {}};
     const auto add = [](std::vector<text_line>& to, const std::vector<text_line>& lines) {
         to.insert(to.end(), lines.begin(), lines.end());
@@ -251,15 +252,13 @@ std::vector<std::vector<side_texts>> texts_of_each_output(const imposing_setting
     for (std::int32_t page = 1; page <= test_pages; ++page) {
         pages[static_cast<std::size_t>(page - 1)] = page;
     }
-    const std::vector<std::vector<sheet_side>> sides = sides_of_each_output(pages, settings);
     const std::vector<side_role> roles = settings.duplex ? duplex_roles(settings) : two_pass_roles(settings);
     std::vector<std::vector<side_texts>> texts;
     std::size_t number = 0;
-    for (std::size_t output = 0; output < sides.size(); ++output) {
-        texts.emplace_back();
-        for (std::size_t at = 0; at < sides[output].size(); ++at, ++number) {
-            const bool first_of_sheet = settings.duplex ? at % 2 == 0 : output == 0;
-            texts.back().push_back(texts_of(settings, sides[output][at], first_of_sheet, roles[number]));
+    for (const std::vector<planned_side>& output : plan_booklet(settings, pages).outputs) {
+        std::vector<side_texts>& of_output = texts.emplace_back();
+        for (const planned_side& side : output) {
+            of_output.push_back(texts_of(settings, side, roles[number++]));
         }
     }
     return texts;
