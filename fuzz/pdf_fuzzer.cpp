@@ -11,6 +11,7 @@
 #include <variant>
 
 #include "imposer/booklet_maker.hpp"
+#include "imposer/in_memory.hpp"
 
 namespace {
 

@@ -12,7 +12,8 @@
 
 namespace bogenlauf::pdf {
 
-using imposer::program_name;
+// The name before every line of a failure or a warning.
+inline constexpr const char* program_name = "bogenlauf-pdf";
 
 inline constexpr int status_wrong_command_line = 1;
 inline constexpr int status_failed = 2;

@@ -348,16 +348,6 @@ imposing_result as_result(Make make)
 
 } // namespace
 
-void memory_sink::begin_file(const std::string& name)
-{
-    files_.push_back({name, {}});
-}
-
-void memory_sink::write(std::string_view bytes)
-{
-    files_.back().bytes.append(bytes);
-}
-
 imposing_result make_booklet(std::string_view document_name, std::shared_ptr<const document_source> document,
                              const imposing_settings& settings, output_sink& outputs, const progress_report& progress)
 {

@@ -8,7 +8,7 @@
 
 #include <qpdf/QPDFObjectHandle.hh>
 
-#include "imposer/booklet_maker.hpp"
+#include "imposer/front_end_interfaces.hpp"
 
 namespace bogenlauf::imposer {
 

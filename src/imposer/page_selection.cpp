@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "booklet/booklet.hpp"
-#include "imposer/booklet_maker.hpp"
+#include "imposer/front_end_interfaces.hpp"
 
 namespace bogenlauf::imposer {
 

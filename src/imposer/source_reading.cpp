@@ -23,14 +23,6 @@ qpdf_offset_t size_as_offset(const document_source& source)
 
 } // namespace
 
-std::size_t document_in_memory::read_at(std::uint64_t offset, char* into, std::size_t length) const
-{
-    if (offset >= bytes_.size()) {
-        return 0;
-    }
-    return bytes_.copy(into, length, static_cast<std::size_t>(offset));
-}
-
 source_reading::source_reading(std::string name, std::shared_ptr<const document_source> source)
     : name_(std::move(name)), source_(std::move(source)), size_(size_as_offset(*source_)), block_(block_size)
 {

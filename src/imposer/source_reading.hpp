@@ -9,7 +9,7 @@
 
 #include <qpdf/InputSource.hh>
 
-#include "imposer/booklet_maker.hpp"
+#include "imposer/front_end_interfaces.hpp"
 
 namespace bogenlauf::imposer {
 

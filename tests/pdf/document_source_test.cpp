@@ -13,6 +13,7 @@
 #include <variant>
 
 #include "imposer/booklet_maker.hpp"
+#include "imposer/in_memory.hpp"
 #include "pdf_test_support.hpp"
 
 namespace bogenlauf::testing {
