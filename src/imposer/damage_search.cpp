@@ -9,6 +9,8 @@
 
 #if BOGENLAUF_HAS_THREADS
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #endif
@@ -20,7 +22,9 @@ namespace bogenlauf::imposer {
 
 namespace {
 
-enum class verdict : std::uint8_t { undecided, whole, damaged };
+// What is known of a stream: nobody has taken it, a thread decodes it, it
+// could not be read where another thread looked, or its verdict.
+enum class verdict : std::uint8_t { open, taken, undecided, whole, damaged };
 
 // Where another reading of the file finds a stream: only where its data
 // were not replaced in this one, as drawing annotations into pages does.
@@ -29,32 +33,80 @@ struct stream_in_file {
     bool data_from_file = false;
 };
 
-// The streams and what is known of them. Each thread claims the next
-// stream until none is left, and alone writes its verdict.
+// The streams of every round, one round after the other, and what is known
+// of them. A thread takes a stream by marking it taken, and alone writes
+// its verdict.
 class shared_search {
 public:
-    explicit shared_search(const std::vector<QPDFObjectHandle>& streams) : verdicts_(streams.size())
+    explicit shared_search(const std::vector<std::vector<QPDFObjectHandle>>& rounds)
     {
-        streams_.reserve(streams.size());
-        for (QPDFObjectHandle stream : streams) {
-            streams_.push_back({stream.getObjGen(), !stream.isDataModified()});
+        for (const std::vector<QPDFObjectHandle>& round : rounds) {
+            for (QPDFObjectHandle stream : round) {
+                streams_.push_back({stream.getObjGen(), !stream.isDataModified()});
+            }
+            round_ends_.push_back(streams_.size());
+        }
+        verdicts_ = std::make_unique<std::atomic<verdict>[]>(streams_.size());
+        for (std::size_t at = 0; at < streams_.size(); ++at) {
+            verdicts_[at].store(verdict::open, std::memory_order_relaxed);
         }
     }
 
-    // The next stream no thread has claimed, or the count of streams.
-    std::size_t claim() { return next_.fetch_add(1, std::memory_order_relaxed); }
-
-    // Makes every later claim find nothing left.
-    void end() { next_.store(streams_.size(), std::memory_order_relaxed); }
-
     [[nodiscard]] std::size_t size() const { return streams_.size(); }
+    [[nodiscard]] std::size_t round_begin(std::size_t round) const { return round == 0 ? 0 : round_ends_[round - 1]; }
+    [[nodiscard]] std::size_t round_end(std::size_t round) const { return round_ends_[round]; }
     [[nodiscard]] const stream_in_file& stream(std::size_t at) const { return streams_[at]; }
-    verdict& verdict_on(std::size_t at) { return verdicts_[at]; }
+
+    // Takes the stream unless another thread has.
+    bool take(std::size_t at)
+    {
+        verdict open = verdict::open;
+        return verdicts_[at].compare_exchange_strong(open, verdict::taken, std::memory_order_acquire);
+    }
+
+    // The next stream in order that no thread has taken, or size().
+    std::size_t take_next()
+    {
+        for (std::size_t at = next_.fetch_add(1, std::memory_order_relaxed); at < size();
+             at = next_.fetch_add(1, std::memory_order_relaxed)) {
+            if (take(at)) {
+                return at;
+            }
+        }
+        return size();
+    }
+
+    // Makes every later take_next() find nothing left.
+    void end() { next_.store(size(), std::memory_order_relaxed); }
+
+    void decide(std::size_t at, verdict found)
+    {
+        verdicts_[at].store(found, std::memory_order_release);
+#if BOGENLAUF_HAS_THREADS
+        const std::lock_guard<std::mutex> locked(mutex_);
+        decided_.notify_all();
+#endif
+    }
+
+    // The verdict on a stream, once no other thread decodes it any more.
+    verdict wait_for(std::size_t at)
+    {
+#if BOGENLAUF_HAS_THREADS
+        std::unique_lock<std::mutex> locked(mutex_);
+        decided_.wait(locked, [&] { return verdicts_[at].load(std::memory_order_acquire) != verdict::taken; });
+#endif
+        return verdicts_[at].load(std::memory_order_acquire);
+    }
 
 private:
     std::vector<stream_in_file> streams_;
-    std::vector<verdict> verdicts_;
+    std::vector<std::size_t> round_ends_;
+    std::unique_ptr<std::atomic<verdict>[]> verdicts_;
     std::atomic<std::size_t> next_{0};
+#if BOGENLAUF_HAS_THREADS
+    std::mutex mutex_;
+    std::condition_variable decided_;
+#endif
 };
 
 verdict decoded(const QPDFObjectHandle& stream)
@@ -64,28 +116,30 @@ verdict decoded(const QPDFObjectHandle& stream)
 }
 
 #if BOGENLAUF_HAS_THREADS
-// The work of another thread, on a reading of its own. Whatever fails here
-// leaves its stream undecided, for the searching thread to decide again,
-// where a failure is told as the document's.
+// The work of another thread, on a reading of its own, through every round.
+// Whatever fails here leaves its stream undecided, for the searching thread
+// to decide again, where a failure is told as the document's.
 void help_search(shared_search& search, const std::shared_ptr<const document_source>& source) noexcept
 {
+    std::size_t taken = search.size(); // a stream taken and not yet decided
     try {
         QPDF reading;
         reading.setSuppressWarnings(true);
         reading.processInputSource(std::make_shared<source_reading>("", source));
-        for (std::size_t at = search.claim(); at < search.size(); at = search.claim()) {
+        for (std::size_t at = search.take_next(); at < search.size(); at = search.take_next()) {
+            taken = at;
             const stream_in_file& wanted = search.stream(at);
-            if (!wanted.data_from_file) {
-                continue;
-            }
-            QPDFObjectHandle stream = reading.getObjectByObjGen(wanted.object);
-            if (stream.isStream()) {
-                search.verdict_on(at) = decoded(stream);
-            }
+            QPDFObjectHandle stream =
+                wanted.data_from_file ? reading.getObjectByObjGen(wanted.object) : QPDFObjectHandle::newNull();
+            search.decide(at, stream.isStream() ? decoded(stream) : verdict::undecided);
+            taken = search.size();
             // Dropped once decoded, so that this reading holds one stream at a time.
             reading.replaceObject(wanted.object, QPDFObjectHandle::newNull());
         }
-    } catch (...) { // NOLINT(bugprone-empty-catch): what is undecided is decided again
+    } catch (...) {
+        if (taken < search.size()) {
+            search.decide(taken, verdict::undecided);
+        }
     }
 }
 
@@ -116,17 +170,13 @@ public:
     helpers(helpers&&) = delete;
     helpers& operator=(helpers&&) = delete;
 
-    // Also where this thread fails before it asks for the result.
-    ~helpers() { end(); }
-
     // Tells the threads to end the search, and waits for them.
-    void end()
+    ~helpers()
     {
         search_.end();
         for (std::thread& thread : threads_) {
             thread.join();
         }
-        threads_.clear();
     }
 
 private:
@@ -138,45 +188,52 @@ private:
 class helpers {
 public:
     helpers(shared_search& /*search*/, const std::shared_ptr<const document_source>& /*source*/) {}
-    void end() {}
 };
 #endif
 
 } // namespace
 
 struct damage_search::running {
-    running(std::vector<QPDFObjectHandle> searched, const std::shared_ptr<const document_source>& source)
-        : streams(std::move(searched)), search(streams), helping(search, source)
+    running(const std::vector<std::vector<QPDFObjectHandle>>& searched,
+            const std::shared_ptr<const document_source>& source)
+        : search(searched), helping(search, source)
     {
+        for (const std::vector<QPDFObjectHandle>& round : searched) {
+            streams.insert(streams.end(), round.begin(), round.end());
+        }
     }
 
-    std::vector<QPDFObjectHandle> streams;
+    std::vector<QPDFObjectHandle> streams; // of every round, in order
     shared_search search;
     helpers helping;
 };
 
-damage_search::damage_search(std::vector<QPDFObjectHandle> streams,
+damage_search::damage_search(const std::vector<std::vector<QPDFObjectHandle>>& rounds,
                              const std::shared_ptr<const document_source>& source)
-    : running_(std::make_unique<running>(std::move(streams), source))
+    : running_(std::make_unique<running>(rounds, source))
 {
 }
 
 damage_search::~damage_search() = default;
 
-std::vector<bool> damage_search::decodes_wholly()
+std::vector<bool> damage_search::wait_for_round(std::size_t round)
 {
     shared_search& search = running_->search;
     const std::vector<QPDFObjectHandle>& streams = running_->streams;
-    for (std::size_t at = search.claim(); at < search.size(); at = search.claim()) {
-        search.verdict_on(at) = decoded(streams[at]);
-    }
-    running_->helping.end();
-    std::vector<bool> whole(streams.size());
-    for (std::size_t at = 0; at < streams.size(); ++at) {
-        if (search.verdict_on(at) == verdict::undecided) {
-            search.verdict_on(at) = decoded(streams[at]);
+    const std::size_t begin = search.round_begin(round);
+    const std::size_t end = search.round_end(round);
+    for (std::size_t at = begin; at < end; ++at) {
+        if (search.take(at)) {
+            search.decide(at, decoded(streams[at]));
         }
-        whole[at] = search.verdict_on(at) == verdict::whole;
+    }
+    std::vector<bool> whole;
+    for (std::size_t at = begin; at < end; ++at) {
+        verdict found = search.wait_for(at);
+        if (found == verdict::undecided) {
+            found = decoded(streams[at]);
+        }
+        whole.push_back(found == verdict::whole);
     }
     return whole;
 }

@@ -199,7 +199,7 @@ document_reading::document_reading(QPDF& document, std::shared_ptr<const documen
 {
     read_pages(document, pages);
     plan_rounds(sides);
-    start_round();
+    start_search();
 }
 
 void document_reading::read_pages(QPDF& document, std::vector<QPDFPageObjectHelper>& pages)
@@ -267,19 +267,22 @@ void document_reading::plan_rounds(const std::vector<std::vector<sheet_side>>& s
     }
 }
 
-void document_reading::start_round()
+void document_reading::start_search()
 {
-    std::vector<QPDFObjectHandle> searched;
-    for (const std::size_t stream : rounds_[rounds_ended_].streams) {
-        searched.push_back(streams_[stream]);
+    std::vector<std::vector<QPDFObjectHandle>> searched;
+    for (const search_round& round : rounds_) {
+        std::vector<QPDFObjectHandle>& streams = searched.emplace_back();
+        for (const std::size_t stream : round.streams) {
+            streams.push_back(streams_[stream]);
+        }
     }
-    search_.emplace(std::move(searched), source_);
+    search_.emplace(searched, source_);
 }
 
 void document_reading::end_round()
 {
     const search_round& round = rounds_[rounds_ended_];
-    const std::vector<bool> whole = search_->decodes_wholly();
+    const std::vector<bool> whole = search_->wait_for_round(rounds_ended_);
     for (std::size_t at = 0; at < round.streams.size(); ++at) {
         whole_[round.streams[at]] = whole[at];
     }
@@ -288,9 +291,8 @@ void document_reading::end_round()
             damaged_[page] = damaged_[page] || !whole_[stream];
         }
     }
-    search_.reset();
-    if (++rounds_ended_ < rounds_.size()) {
-        start_round();
+    if (++rounds_ended_ == rounds_.size()) {
+        search_.reset();
     }
 }
 

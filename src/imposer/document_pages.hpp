@@ -48,7 +48,7 @@ private:
 
     void read_pages(QPDF& document, std::vector<QPDFPageObjectHelper>& pages);
     void plan_rounds(const std::vector<std::vector<sheet_side>>& sides);
-    void start_round();
+    void start_search();
     void end_round();
 
     std::shared_ptr<const document_source> source_;
@@ -60,7 +60,7 @@ private:
     std::vector<bool> damaged_;                          // for each page, once searched
     std::vector<search_round> rounds_;                   // one for each output, and one for the pages of none
     std::size_t rounds_ended_ = 0;
-    std::optional<damage_search> search_;                // of the round under way
+    std::optional<damage_search> search_;                // until its last round ends
 };
 
 } // namespace bogenlauf::imposer
