@@ -15,7 +15,8 @@
 #include "booklet/booklet.hpp"
 #include "imposer/booklet_plan.hpp"
 #include "imposer/document_pages.hpp"
-#include "imposer/imposer.hpp"
+#include "imposer/pdf_writing.hpp"
+#include "imposer/sheet_pages.hpp"
 #include "imposer/library_warnings.hpp"
 #include "imposer/page_selection.hpp"
 #include "imposer/printing_steps.hpp"
@@ -164,48 +165,6 @@ std::int32_t page_count_of(const std::vector<QPDFPageObjectHelper>& pages)
     return static_cast<std::int32_t>(pages.size());
 }
 
-// Hands what the PDF writer writes on to the sink, in blocks: the writer
-// writes a word at a time. The last block goes once the file is written.
-class sink_pipeline final : public Pipeline {
-public:
-    explicit sink_pipeline(output_sink& sink) : Pipeline("output sink", nullptr), sink_(sink)
-    {
-        block_.reserve(block_size);
-    }
-
-    void write(unsigned char const* data, size_t length) override
-    {
-        // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): bytes as the sink takes them.
-        const std::string_view bytes(reinterpret_cast<const char*>(data), length);
-        if (block_.size() + bytes.size() > block_size) {
-            hand_on_block();
-        }
-        if (bytes.size() >= block_size) {
-            sink_.write(bytes);
-        } else {
-            block_.append(bytes);
-        }
-    }
-
-    // The writer finishes its pipelines also while a failure unwinds it,
-    // where nothing may be thrown, so the last block goes only when asked.
-    void finish() override {}
-
-    void hand_on_block()
-    {
-        if (!block_.empty()) {
-            sink_.write(block_);
-            block_.clear();
-        }
-    }
-
-private:
-    static constexpr std::size_t block_size = std::size_t{64} * 1024;
-
-    output_sink& sink_;
-    std::string block_;
-};
-
 // The progress of a part of the work, which goes from `from` to `to` of
 // the whole.
 progress_report progress_between(const progress_report& progress, double from, double to)
@@ -240,19 +199,6 @@ std::vector<user_text> protection_notes(QPDF& document, std::string_view name)
                                         "das Heft ist ohne diesen Schutz geschrieben"};
     }
     return {};
-}
-
-// Writes each output through `write(output, pipeline)`, one after the other.
-template <typename WriteOutput>
-void write_outputs(const std::vector<std::string>& names, output_sink& outputs, WriteOutput write)
-{
-    for (std::size_t output = 0; output < names.size(); ++output) {
-        outputs.begin_file(names[output]);
-        sink_pipeline pipeline(outputs);
-        write(output, pipeline);
-        pipeline.hand_on_block();
-        outputs.end_file();
-    }
 }
 
 // The warnings that the file was damaged and mended where the booklet was
@@ -290,9 +236,8 @@ imposed_booklet impose(std::string_view document_name, const std::shared_ptr<con
     const std::vector<std::int32_t> in_booklet = booklet_pages(selected, settings.back_cover_last);
     std::vector<user_text> warnings = protection_notes(document, document_name);
     const booklet_plan plan = plan_booklet(settings, in_booklet);
-    const std::vector<std::vector<sheet_side>> sides = sides_of_each_output(plan);
     document_reading reading = read_or_fail_as_damaged(
-        document_name, [&] { return document_reading(document, source, pages, sides); });
+        document_name, [&] { return document_reading(document, source, pages, plan); });
     const document_to_impose& read = reading.read();
 
     const std::vector<std::string> names = output_names(settings);
@@ -303,9 +248,9 @@ imposed_booklet impose(std::string_view document_name, const std::shared_ptr<con
         // Taken apart before the next is made, so that one is held at a time.
         last_made.reset();
         read_or_fail_as_damaged(document_name, [&] {
-            const progress_report file_progress = progress_of_file(progress, output, sides.size());
-            const placed_sides placed =
-                place_sides(read, sides[output], settings.sheet, progress_between(file_progress, 0, 0.5));
+            const progress_report file_progress = progress_of_file(progress, output, plan.outputs.size());
+            const placed_sides placed = place_sides(read, plan, plan.outputs[output], settings.sheet,
+                                                    progress_between(file_progress, 0, 0.5));
             replace_damaged_content(placed, read, reading.damaged_pages(output));
             write_pdf(*placed.made, pipeline, progress_between(file_progress, 0.5, 1));
             const std::vector<QPDFExc> written = placed.made->getWarnings();
@@ -319,7 +264,7 @@ imposed_booklet impose(std::string_view document_name, const std::shared_ptr<con
     warnings.insert(warnings.end(), page_warnings.begin(), page_warnings.end());
     warn_if_repaired(output_warnings, document, document_name, warnings);
     const booklet_summary summary{page_count, static_cast<std::int32_t>(selected.size()), placement};
-    return {printing_steps(document_name, settings, plan, summary, names), warnings, sheets_in_printing_order(plan),
+    return {printing_steps(document_name, settings, plan, summary, names), warnings, sheets_as_first_printed(plan),
             std::make_shared<read_and_made>(read_and_made{read_into, last_made})};
 }
 

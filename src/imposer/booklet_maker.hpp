@@ -13,7 +13,7 @@
 #include "imposer/front_end_interfaces.hpp"
 #include "imposer/imposing_settings.hpp"
 #include "imposer/progress_report.hpp"
-#include "imposer/sheet_sides.hpp"
+#include "imposer/booklet_plan.hpp"
 #include "imposer/user_text.hpp"
 
 namespace bogenlauf::imposer {
@@ -21,7 +21,7 @@ namespace bogenlauf::imposer {
 struct imposed_booklet {
     user_text printing_steps;          // the summary and the steps, for the user
     std::vector<user_text> warnings;   // lines about the document, each naming it
-    std::vector<printed_sheet> sheets; // each with both its sides, in the order the first file prints them
+    std::vector<planned_sheet> sheets; // each with both its sides, in the order the first file prints them
     // The document as read and the last file as made. Taking them apart
     // takes a while; a program that ends right after may keep them to the
     // end instead.

@@ -21,22 +21,12 @@ double creep_shift(double creep, const sheet_in_signature& sheet)
     return creep * points_per_millimetre * sheet.in_signature / (sheet.signature_sheets - 1);
 }
 
-// The top of a page turned by `quarter_turns` clockwise, as the side is seen.
-plane_direction top_of(int quarter_turns)
-{
-    constexpr plane_direction tops[] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
-    return tops[quarter_turns];
-}
-
 // A page on the right of a spread (an odd one) is bound at its left edge,
 // one on the left at its right edge; the other way round in a booklet read
 // from the right.
-plane_direction spine_of(std::int32_t page_in_sheet, int quarter_turns, bool right_to_left)
+bool bound_at_left(std::int32_t page_in_sheet, bool right_to_left)
 {
-    const plane_direction top = top_of(quarter_turns);
-    const plane_direction right{-top.y, top.x};
-    const bool bound_at_left = (page_in_sheet % 2 == 1) != right_to_left;
-    return bound_at_left ? plane_direction{-right.x, -right.y} : right;
+    return (page_in_sheet % 2 == 1) != right_to_left;
 }
 
 class side_planner {
@@ -56,7 +46,7 @@ public:
                 sheet.folded.pages_before + page_in_signature(scheme, sheet.folded.size, sheet.in_signature, cell.page);
             side.pages.push_back({page, plan_.booklet_pages[static_cast<std::size_t>(page - 1)], at % scheme.columns,
                                   at / scheme.columns, cell.quarter_turns,
-                                  spine_of(cell.page, cell.quarter_turns, settings_.right_to_left),
+                                  bound_at_left(cell.page, settings_.right_to_left),
                                   creep_shift(settings_.creep, sheet)});
         }
         return side;

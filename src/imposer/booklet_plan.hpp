@@ -20,8 +20,8 @@ struct planned_page {
     int column;                 // of the cell, as the side is seen before any turn
     int row;
     int quarter_turns;          // of the page in its cell, clockwise
-    plane_direction spine;      // the way to the fold that the page is bound at
-    double shift;               // towards the spine, in points, against creep
+    bool bound_at_left;         // at its own left edge, as it stands upright, or else at its right
+    double shift;               // towards the edge it is bound at, in points, against creep
 };
 
 struct planned_side {

@@ -15,7 +15,7 @@
 #include <thread>
 #endif
 
-#include "imposer/imposer.hpp"
+#include "imposer/content_streams.hpp"
 #include "imposer/source_reading.hpp"
 
 namespace bogenlauf::imposer {

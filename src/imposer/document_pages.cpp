@@ -194,11 +194,11 @@ user_text page_warning(std::string_view document_name, std::size_t number, const
 
 document_reading::document_reading(QPDF& document, std::shared_ptr<const document_source> source,
                                    std::vector<QPDFPageObjectHelper>& pages,
-                                   const std::vector<std::vector<sheet_side>>& sides)
+                                   const booklet_plan& plan)
     : source_(std::move(source)), read_{{}, information_kept(document), {}}
 {
     read_pages(document, pages);
-    plan_rounds(sides);
+    plan_rounds(plan);
     start_search();
 }
 
@@ -238,19 +238,20 @@ void document_reading::read_pages(QPDF& document, std::vector<QPDFPageObjectHelp
 // A page is searched in the round of the first output that shows it, a
 // stream in that of the first page that draws it; the last round takes the
 // pages that no output shows, which are told of all the same.
-void document_reading::plan_rounds(const std::vector<std::vector<sheet_side>>& sides)
+void document_reading::plan_rounds(const booklet_plan& plan)
 {
-    std::vector<std::size_t> round_of_page(read_.pages.size(), sides.size());
-    for (std::size_t output = sides.size(); output-- > 0;) {
-        for (const sheet_side& side : sides[output]) {
-            for (const std::int32_t number : {side.pages.left, side.pages.right}) {
-                if (number != 0) {
-                    round_of_page[static_cast<std::size_t>(number - 1)] = output;
+    const std::size_t outputs = plan.outputs.size();
+    std::vector<std::size_t> round_of_page(read_.pages.size(), outputs);
+    for (std::size_t output = outputs; output-- > 0;) {
+        for (const planned_side& side : plan.outputs[output]) {
+            for (const planned_page& page : side.pages) {
+                if (page.document_page != 0) {
+                    round_of_page[static_cast<std::size_t>(page.document_page - 1)] = output;
                 }
             }
         }
     }
-    rounds_.resize(sides.size() + 1);
+    rounds_.resize(outputs + 1);
     for (std::size_t page = 0; page < round_of_page.size(); ++page) {
         rounds_[round_of_page[page]].pages.push_back(page);
     }

@@ -12,21 +12,22 @@
 #include <qpdf/QPDFPageObjectHelper.hh>
 
 #include "imposer/damage_search.hpp"
-#include "imposer/imposer.hpp"
+#include "imposer/booklet_plan.hpp"
+#include "imposer/front_end_interfaces.hpp"
+#include "imposer/read_document.hpp"
 #include "imposer/user_text.hpp"
 
 namespace bogenlauf::imposer {
 
 // The pages of the document as the imposer draws them, read from `source`.
-// The search goes on while the booklet is made, in the order the output
-// files with their `sides` show the pages, so that each file waits only for
-// its own. A page whose boxes or content are damaged is
+// The search goes on while the booklet is made, in the order the plan's
+// output files show the pages, so that each file waits only for its own. A page whose boxes or content are damaged is
 // drawn as well as they allow, and is told of in one line for the user.
 class document_reading {
 public:
     document_reading(QPDF& document, std::shared_ptr<const document_source> source,
                      std::vector<QPDFPageObjectHelper>& pages,
-                     const std::vector<std::vector<sheet_side>>& sides);
+                     const booklet_plan& plan);
 
     [[nodiscard]] const document_to_impose& read() const { return read_; }
 
@@ -47,7 +48,7 @@ private:
     };
 
     void read_pages(QPDF& document, std::vector<QPDFPageObjectHelper>& pages);
-    void plan_rounds(const std::vector<std::vector<sheet_side>>& sides);
+    void plan_rounds(const booklet_plan& plan);
     void start_search();
     void end_round();
 

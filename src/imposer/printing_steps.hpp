@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "imposer/booklet_plan.hpp"
-#include "imposer/imposer.hpp"
+#include "imposer/page_placement.hpp"
 #include "imposer/imposing_settings.hpp"
 #include "imposer/user_text.hpp"
 

@@ -9,7 +9,7 @@
 
 #include "booklet/printing_order.hpp"
 #include "imposer/booklet_plan.hpp"
-#include "imposer/imposer.hpp"
+#include "imposer/pdf_writing.hpp"
 #include "imposer/pdf_numbers.hpp"
 #include "imposer/user_text.hpp"
 

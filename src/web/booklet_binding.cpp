@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "imposer/booklet_maker.hpp"
-#include "imposer/sheet_sides.hpp"
+#include "imposer/booklet_plan.hpp"
 #include "imposer/imposing_settings.hpp"
 #include "imposer/option_values.hpp"
 #include "imposer/sheet_format.hpp"
@@ -248,14 +248,15 @@ user_text failure_line(const imposing_failure& failed)
                             "erstellt hat, und sie dann neu wählen";
 }
 
-void write_side(json_writer& json, std::string_view name, const sheet_side& printed)
+// The side's pages on its left and its right half.
+void write_side(json_writer& json, std::string_view name, const planned_side& printed)
 {
     json.key(name)
         .open('{')
         .key("left")
-        .number(printed.pages.left)
+        .number(printed.pages.front().document_page)
         .key("right")
-        .number(printed.pages.right)
+        .number(printed.pages.back().document_page)
         .key("turned")
         .truth(printed.turned)
         .close('}');
@@ -263,7 +264,7 @@ void write_side(json_writer& json, std::string_view name, const sheet_side& prin
 
 // The first sheets in the order the first file prints them, each with its
 // outside side and its inside side.
-void write_pictured_sheets(json_writer& json, const std::vector<printed_sheet>& sheets)
+void write_pictured_sheets(json_writer& json, const std::vector<planned_sheet>& sheets)
 {
     json.key("sheets").open('[');
     for (std::size_t shown = 0; shown < std::min(sheets.size(), pictured_sheets); ++shown) {

@@ -1,19 +1,13 @@
-#include "imposer/imposer.hpp"
+#include "imposer/sheet_pages.hpp"
 
-#include <algorithm>
 #include <map>
-#include <memory>
 #include <set>
 #include <string>
-#include <utility>
 
-#include <qpdf/Pl_Concatenate.hh>
-#include <qpdf/QPDFExc.hh>
+#include <qpdf/QPDFMatrix.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
-#include <qpdf/QPDFWriter.hh>
 
-#include "imposer/booklet_plan.hpp"
-#include "imposer/library_warnings.hpp"
+#include "imposer/content_streams.hpp"
 #include "imposer/pdf_numbers.hpp"
 
 namespace bogenlauf::imposer {
@@ -51,53 +45,6 @@ QPDFObjectHandle copied(QPDF& output, QPDFObjectHandle object)
     return object.shallowCopy();
 }
 
-// The page's content streams decoded one after the other, a newline between
-// them, as the writer asks for them: never held in memory, however large.
-// Whatever a stream yields before its damage is kept.
-class joined_content final : public QPDFObjectHandle::StreamDataProvider {
-public:
-    explicit joined_content(std::vector<QPDFObjectHandle> streams) : streams_(std::move(streams)) {}
-
-    void provideStreamData(QPDFObjGen const& /*og*/, Pipeline* pipeline) override
-    {
-        // Each stream finishes the pipeline it is decoded into; the
-        // writer's may be finished only once, after the last.
-        Pl_Concatenate joined("joined content streams", pipeline);
-        for (std::size_t at = 0; at < streams_.size(); ++at) {
-            if (at > 0) {
-                joined.writeCStr("\n");
-            }
-            static_cast<void>(decode_content_stream(streams_[at], joined));
-        }
-        joined.manualFinish();
-    }
-
-private:
-    std::vector<QPDFObjectHandle> streams_;
-};
-
-// A stream's data as the document stores it, still encoded, as the writer
-// asks for it.
-class data_as_stored final : public QPDFObjectHandle::StreamDataProvider {
-public:
-    explicit data_as_stored(const QPDFObjectHandle& stream) : stream_(stream) {}
-
-    void provideStreamData(QPDFObjGen const& /*og*/, Pipeline* pipeline) override
-    {
-        stream_.pipeStreamData(pipeline, nullptr, 0, qpdf_dl_none, false);
-    }
-
-private:
-    QPDFObjectHandle stream_;
-};
-
-// Makes the stream's data the page's content streams joined.
-void join_content(QPDFObjectHandle stream, const document_page& page)
-{
-    stream.replaceStreamData(std::make_shared<joined_content>(page.content), QPDFObjectHandle::newNull(),
-                             QPDFObjectHandle::newNull());
-}
-
 bool same_area(const rectangle& one, const rectangle& other)
 {
     return one.llx == other.llx && one.lly == other.lly && one.urx == other.urx && one.ury == other.ury;
@@ -130,7 +77,7 @@ public:
             stored_.emplace_back(at, form);
         } else {
             form = QPDFObjectHandle::newStream(&output_);
-            join_content(form, page);
+            join_content(form, page.content);
         }
         QPDFObjectHandle dictionary = form.getDict();
         dictionary.replaceKey("/Type", xobject_type_);
@@ -154,8 +101,8 @@ private:
         }
         QPDFObjectHandle dictionary = stream.getDict();
         QPDFObjectHandle copy = QPDFObjectHandle::newStream(&output_);
-        copy.replaceStreamData(std::make_shared<data_as_stored>(stream), copied(output_, dictionary.getKey("/Filter")),
-                               copied(output_, dictionary.getKey("/DecodeParms")));
+        take_data_as_stored(copy, stream, copied(output_, dictionary.getKey("/Filter")),
+                            copied(output_, dictionary.getKey("/DecodeParms")));
         return copy;
     }
 
@@ -229,28 +176,47 @@ private:
     std::map<std::string, QPDFObjectHandle> streams_;
 };
 
+// A cell of the sheet's side in the sheet's own space, as the side is
+// seen: columns from the left, rows from the top.
+rectangle cell_of(const sheet_format& sheet, const folding_scheme& folding, const planned_page& page)
+{
+    const double width = sheet.width / folding.columns;
+    const double height = sheet.height / folding.rows;
+    const double left = page.column * width;
+    const double bottom = (folding.rows - 1 - page.row) * height;
+    return {left, bottom, left + width, bottom + height};
+}
+
+// The names of the forms on a side: a sheet folded once has its halves.
+std::string form_name(const folding_scheme& folding, const planned_page& page)
+{
+    if (folding.cells() == 2) {
+        return page.column == 0 ? "/Links" : "/Rechts";
+    }
+    return "/Feld" + std::to_string(page.row * folding.columns + page.column + 1);
+}
+
 class side_page {
 public:
-    side_page(QPDF& output, output_forms& forms, sheet_contents& contents, const sheet_format& sheet, bool turned)
-        : output_(output), forms_(forms), contents_(contents), sheet_(sheet), turned_(turned)
+    side_page(QPDF& output, output_forms& forms, sheet_contents& contents, const sheet_format& sheet,
+              const folding_scheme& folding, bool turned)
+        : output_(output), forms_(forms), contents_(contents), sheet_(sheet), folding_(folding), turned_(turned)
     {
         xobjects_ = QPDFObjectHandle::newDictionary();
     }
 
-    // Draws the document page at `shown` on the left or the right half,
-    // moved by `shift` towards the fold; gives how much it had to be scaled
-    // down.
-    double place(std::size_t shown, bool on_left, double shift)
+    // Draws the planned page into its cell; gives how much it had to be
+    // scaled down.
+    double place(const planned_page& planned)
     {
-        const double half_width = sheet_.width / 2;
-        const double left = on_left ? 0 : half_width;
+        const auto shown = static_cast<std::size_t>(planned.document_page - 1);
         const page_placement placed =
-            place_into_half(forms_.page(shown).visible, {left, 0, left + half_width, sheet_.height}, shift,
-                            on_left ? fold_side::right : fold_side::left);
+            place_into_cell(forms_.page(shown).visible, cell_of(sheet_, folding_, planned), planned.quarter_turns,
+                            planned.bound_at_left ? fold_side::left : fold_side::right, planned.shift);
         QPDFMatrix drawn = turned_ ? turned_side(sheet_) : QPDFMatrix();
         drawn.concat(placed.drawn);
 
-        const std::string name = on_left ? "/Links" : "/Rechts";
+        const std::string name = form_name(folding_, planned);
         xobjects_.replaceKey(name, forms_.form_of(shown));
         content_ += "q " + pdf_matrix(drawn) + " cm " + name + " Do Q\n";
         return placed.reduction;
@@ -272,18 +238,11 @@ private:
     output_forms& forms_;
     sheet_contents& contents_;
     const sheet_format& sheet_;
+    const folding_scheme& folding_;
     bool turned_;
     QPDFObjectHandle xobjects_;
     std::string content_;
 };
-
-// A planned side as the halves of a folded sheet.
-sheet_side as_halves(const planned_side& planned)
-{
-    const planned_page& left = planned.pages[0];
-    const planned_page& right = planned.pages[1];
-    return {{left.document_page, right.document_page}, planned.turned, left.shift};
-}
 
 // The layers of the document, each shown as a printout of the document
 // shows it; no other state is given for printing, which some viewers and
@@ -312,97 +271,9 @@ void keep_information(QPDF& output, QPDFObjectHandle information)
 
 } // namespace
 
-bool decode_content_stream(QPDFObjectHandle stream, Pipeline& decoded)
-{
-    QPDF& document = *stream.getOwningQPDF();
-    const std::vector<QPDFExc> earlier = document.getWarnings();
-    const bool whole = stream.pipeStreamData(&decoded, nullptr, 0, qpdf_dl_specialized, true);
-    const std::vector<QPDFExc> warned = document.getWarnings();
-    for (const QPDFExc& warning : earlier) {
-        document.warn(warning);
-    }
-    rethrow_lack_of_memory(warned);
-    return whole && warned.empty();
-}
-
-std::vector<std::vector<sheet_side>> sides_of_each_output(const booklet_plan& plan)
-{
-    std::vector<std::vector<sheet_side>> outputs;
-    for (const std::vector<planned_side>& output : plan.outputs) {
-        std::vector<sheet_side>& sides = outputs.emplace_back();
-        for (const planned_side& side : output) {
-            sides.push_back(as_halves(side));
-        }
-    }
-    return outputs;
-}
-
-std::vector<printed_sheet> sheets_in_printing_order(const booklet_plan& plan)
-{
-    std::vector<printed_sheet> sheets;
-    for (const planned_sheet& sheet : sheets_as_first_printed(plan)) {
-        sheets.push_back({as_halves(sheet.outside), as_halves(sheet.inside)});
-    }
-    return sheets;
-}
-
-page_placement place_into_half(const visible_page& page, const rectangle& half, double shift, fold_side fold)
-{
-    const double width = page.box.urx - page.box.llx;
-    const double height = page.box.ury - page.box.lly;
-    const bool sideways = page.rotation == 90 || page.rotation == 270;
-    const double shown_width = sideways ? height : width;
-    const double shown_height = sideways ? width : height;
-    const double half_width = half.urx - half.llx;
-    const double half_height = half.ury - half.lly;
-    const bool drawable = shown_width > 0 && shown_height > 0;
-    const double fitted = drawable ? std::min(half_width / shown_width, half_height / shown_height) : 0;
-    const double outer_margin = (half_width - fitted * shown_width) / 2 + shift;
-    const double scale = drawable ? std::min(fitted, std::max(0.0, half_width - outer_margin) / shown_width) : 0;
-    const double left =
-        fold == fold_side::right ? half.llx + outer_margin : half.urx - outer_margin - scale * shown_width;
-
-    // Outermost first: move into the half, scale, turn clockwise as a viewer
-    // does, move the box's corner to the origin.
-    QPDFMatrix placed;
-    placed.translate(left, half.lly + (half_height - scale * shown_height) / 2);
-    placed.scale(scale, scale);
-    switch (page.rotation) {
-    case 90:
-        placed.concat({0, -1, 1, 0, 0, width});
-        break;
-    case 180:
-        placed.concat({-1, 0, 0, -1, width, height});
-        break;
-    case 270:
-        placed.concat({0, 1, -1, 0, height, 0});
-        break;
-    default:
-        break;
-    }
-    placed.translate(-page.box.llx, -page.box.lly);
-    return {placed, drawable ? scale / fitted : 1};
-}
-
-void placement_summary::add(double reduction)
-{
-    // Below this, a reduction is more than the rounding of the arithmetic.
-    constexpr double reduced = 1 - 1e-9;
-    if (reduction < reduced) {
-        ++reduced_pages;
-        smallest_reduction = std::min(smallest_reduction, reduction);
-    }
-}
-
-placement_summary& placement_summary::operator+=(const placement_summary& more)
-{
-    reduced_pages += more.reduced_pages;
-    smallest_reduction = std::min(smallest_reduction, more.smallest_reduction);
-    return *this;
-}
-
-placed_sides place_sides(const document_to_impose& document, const std::vector<sheet_side>& sides,
-                         const sheet_format& sheet, const progress_report& progress)
+placed_sides place_sides(const document_to_impose& document, const booklet_plan& plan,
+                         const std::vector<planned_side>& sides, const sheet_format& sheet,
+                         const progress_report& progress)
 {
     const auto made = std::make_shared<QPDF>();
     QPDF& output = *made;
@@ -415,12 +286,11 @@ placed_sides place_sides(const document_to_impose& document, const std::vector<s
     sheet_contents contents(output);
     placement_summary placement;
     std::size_t placed = 0;
-    for (const sheet_side& printed : sides) {
-        side_page page(output, forms, contents, sheet, printed.turned);
-        for (const bool on_left : {true, false}) {
-            const std::int32_t number = on_left ? printed.pages.left : printed.pages.right;
-            if (number != 0) {
-                placement.add(page.place(static_cast<std::size_t>(number - 1), on_left, printed.shift));
+    for (const planned_side& printed : sides) {
+        side_page page(output, forms, contents, sheet, plan.folding, printed.turned);
+        for (const planned_page& planned : printed.pages) {
+            if (planned.document_page != 0) {
+                placement.add(page.place(planned));
             }
         }
         output_pages.addPage(page.finished_page(), false);
@@ -442,21 +312,9 @@ void replace_damaged_content(const placed_sides& placed, const document_to_impos
 {
     for (const auto& [at, form] : placed.stored_forms) {
         if (damaged_pages[at]) {
-            join_content(form, document.pages[at]);
+            join_content(form, document.pages[at].content);
         }
     }
-}
-
-void write_pdf(QPDF& made, Pipeline& target, const progress_report& progress)
-{
-    QPDFWriter writer(made);
-    writer.setOutputPipeline(&target);
-    writer.setDeterministicID(true);
-    if (progress) {
-        writer.registerProgressReporter(std::make_shared<QPDFWriter::FunctionProgressReporter>(
-            [&progress](int percent) { progress(0.01 * percent); }));
-    }
-    writer.write();
 }
 
 } // namespace bogenlauf::imposer

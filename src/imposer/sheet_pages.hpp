@@ -1,0 +1,42 @@
+// The sides of one output file as the pages of a new PDF in memory: each
+// page of the document a form, drawn into its cells of the sheet.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFObjectHandle.hh>
+
+#include "imposer/booklet_plan.hpp"
+#include "imposer/page_placement.hpp"
+#include "imposer/progress_report.hpp"
+#include "imposer/read_document.hpp"
+#include "imposer/sheet_format.hpp"
+
+namespace bogenlauf::imposer {
+
+// The sides placed on the pages of a new PDF in memory, not yet written.
+struct placed_sides {
+    placement_summary placement;
+    std::shared_ptr<QPDF> made;
+    // The forms that copy their pages' one content stream as stored, by the
+    // place of one of those pages among the document's.
+    std::vector<std::pair<std::size_t, QPDFObjectHandle>> stored_forms;
+};
+
+// Places the planned sides as the pages of a new PDF; progress, where asked
+// for, goes from 0 to 1 as they are placed.
+placed_sides place_sides(const document_to_impose& document, const booklet_plan& plan,
+                         const std::vector<planned_side>& sides, const sheet_format& sheet,
+                         const progress_report& progress = {});
+
+// Gives the pages found damaged, among those whose stream is copied as
+// stored, what can be read of their content instead: damage is searched for
+// while the pages are placed.
+void replace_damaged_content(const placed_sides& placed, const document_to_impose& document,
+                             const std::vector<bool>& damaged_pages);
+
+} // namespace bogenlauf::imposer
