@@ -236,9 +236,10 @@ imposed_booklet impose(std::string_view document_name, const std::shared_ptr<con
     const std::vector<std::int32_t> in_booklet = booklet_pages(selected, settings.back_cover_last);
     std::vector<user_text> warnings = protection_notes(document, document_name);
     const booklet_plan plan = plan_booklet(settings, in_booklet);
-    document_reading reading = read_or_fail_as_damaged(
-        document_name, [&] { return document_reading(document, source, pages, plan); });
-    const document_to_impose& read = reading.read();
+    const document_pages pages_read =
+        read_or_fail_as_damaged(document_name, [&] { return read_document_pages(document, pages); });
+    const document_to_impose& read = pages_read.document;
+    damage_search search(pages_read.content, plan, source);
 
     const std::vector<std::string> names = output_names(settings);
     placement_summary placement;
@@ -251,7 +252,7 @@ imposed_booklet impose(std::string_view document_name, const std::shared_ptr<con
             const progress_report file_progress = progress_of_file(progress, output, plan.outputs.size());
             const placed_sides placed = place_sides(read, plan, plan.outputs[output], settings.sheet,
                                                     progress_between(file_progress, 0, 0.5));
-            replace_damaged_content(placed, read, reading.damaged_pages(output));
+            replace_damaged_content(placed, read, search.wait_for_round(output));
             write_pdf(*placed.made, pipeline, progress_between(file_progress, 0.5, 1));
             const std::vector<QPDFExc> written = placed.made->getWarnings();
             output_warnings.insert(output_warnings.end(), written.begin(), written.end());
@@ -260,8 +261,9 @@ imposed_booklet impose(std::string_view document_name, const std::shared_ptr<con
         });
     });
 
-    const std::vector<user_text> page_warnings = reading.page_warnings(document_name);
-    warnings.insert(warnings.end(), page_warnings.begin(), page_warnings.end());
+    const std::vector<user_text> told_of_pages =
+        page_warnings(document_name, pages_read.problems, search.wait_for_all_rounds());
+    warnings.insert(warnings.end(), told_of_pages.begin(), told_of_pages.end());
     warn_if_repaired(output_warnings, document, document_name, warnings);
     const booklet_summary summary{page_count, static_cast<std::int32_t>(selected.size()), placement};
     return {printing_steps(document_name, settings, plan, summary, names), warnings, sheets_as_first_printed(plan),

@@ -191,51 +191,128 @@ public:
 };
 #endif
 
+// The streams searched in one round, and the pages it decides.
+struct search_round {
+    std::vector<std::size_t> streams;
+    std::vector<std::size_t> pages;
+};
+
+// A page is searched in the round of the first output that shows it, a
+// stream in that of the first page that draws it; the last round takes the
+// pages that no output shows, which are told of all the same.
+std::vector<search_round> rounds_of(const page_streams& pages, const booklet_plan& plan)
+{
+    const std::size_t outputs = plan.outputs.size();
+    std::vector<std::size_t> round_of_page(pages.of_page.size(), outputs);
+    for (std::size_t output = outputs; output-- > 0;) {
+        for (const planned_side& side : plan.outputs[output]) {
+            for (const planned_page& page : side.pages) {
+                if (page.document_page != 0) {
+                    round_of_page[static_cast<std::size_t>(page.document_page - 1)] = output;
+                }
+            }
+        }
+    }
+    std::vector<search_round> rounds(outputs + 1);
+    for (std::size_t page = 0; page < round_of_page.size(); ++page) {
+        rounds[round_of_page[page]].pages.push_back(page);
+    }
+    std::vector<bool> planned(pages.streams.size(), false);
+    for (search_round& round : rounds) {
+        for (const std::size_t page : round.pages) {
+            for (const std::size_t stream : pages.of_page[page]) {
+                if (!planned[stream]) {
+                    planned[stream] = true;
+                    round.streams.push_back(stream);
+                }
+            }
+        }
+    }
+    return rounds;
+}
+
+// The streams of the rounds, one round after the other.
+std::vector<std::vector<QPDFObjectHandle>> streams_of(const page_streams& pages,
+                                                      const std::vector<search_round>& rounds)
+{
+    std::vector<std::vector<QPDFObjectHandle>> searched;
+    for (const search_round& round : rounds) {
+        std::vector<QPDFObjectHandle>& streams = searched.emplace_back();
+        for (const std::size_t stream : round.streams) {
+            streams.push_back(pages.streams[stream]);
+        }
+    }
+    return searched;
+}
+
 } // namespace
 
 struct damage_search::running {
-    running(const std::vector<std::vector<QPDFObjectHandle>>& searched,
+    running(const page_streams& searched, const booklet_plan& plan,
             const std::shared_ptr<const document_source>& source)
-        : search(searched), helping(search, source)
+        : pages(searched), rounds(rounds_of(searched, plan)), streams(streams_of(searched, rounds)),
+          search(streams), helping(search, source), damaged(searched.undecodable)
     {
-        for (const std::vector<QPDFObjectHandle>& round : searched) {
-            streams.insert(streams.end(), round.begin(), round.end());
-        }
     }
 
-    std::vector<QPDFObjectHandle> streams; // of every round, in order
+    // Decides the streams of the next round and the pages it decides.
+    void end_round()
+    {
+        const search_round& round = rounds[rounds_ended];
+        const std::size_t begin = search.round_begin(rounds_ended);
+        for (std::size_t at = 0; at < round.streams.size(); ++at) {
+            verdict found = search.wait_for(begin + at);
+            if (found == verdict::undecided) {
+                found = decoded(streams[rounds_ended][at]);
+            }
+            whole[round.streams[at]] = found == verdict::whole;
+        }
+        for (const std::size_t page : round.pages) {
+            for (const std::size_t stream : pages.of_page[page]) {
+                damaged[page] = damaged[page] || !whole[stream];
+            }
+        }
+        ++rounds_ended;
+    }
+
+    const page_streams& pages;
+    std::vector<search_round> rounds;
+    std::vector<std::vector<QPDFObjectHandle>> streams; // of each round
     shared_search search;
     helpers helping;
+    std::vector<bool> whole = std::vector<bool>(pages.streams.size(), true);
+    std::vector<bool> damaged; // for each page
+    std::size_t rounds_ended = 0;
 };
 
-damage_search::damage_search(const std::vector<std::vector<QPDFObjectHandle>>& rounds,
+damage_search::damage_search(const page_streams& pages, const booklet_plan& plan,
                              const std::shared_ptr<const document_source>& source)
-    : running_(std::make_unique<running>(rounds, source))
+    : running_(std::make_unique<running>(pages, plan, source))
 {
 }
 
 damage_search::~damage_search() = default;
 
-std::vector<bool> damage_search::wait_for_round(std::size_t round)
+const std::vector<bool>& damage_search::wait_for_round(std::size_t output)
 {
-    shared_search& search = running_->search;
-    const std::vector<QPDFObjectHandle>& streams = running_->streams;
-    const std::size_t begin = search.round_begin(round);
-    const std::size_t end = search.round_end(round);
-    for (std::size_t at = begin; at < end; ++at) {
-        if (search.take(at)) {
-            search.decide(at, decoded(streams[at]));
+    running& search = *running_;
+    while (search.rounds_ended <= output && search.rounds_ended < search.rounds.size()) {
+        // What no other thread has taken is decoded here first.
+        const std::size_t begin = search.search.round_begin(search.rounds_ended);
+        const std::size_t end = search.search.round_end(search.rounds_ended);
+        for (std::size_t at = begin; at < end; ++at) {
+            if (search.search.take(at)) {
+                search.search.decide(at, decoded(search.streams[search.rounds_ended][at - begin]));
+            }
         }
+        search.end_round();
     }
-    std::vector<bool> whole;
-    for (std::size_t at = begin; at < end; ++at) {
-        verdict found = search.wait_for(at);
-        if (found == verdict::undecided) {
-            found = decoded(streams[at]);
-        }
-        whole.push_back(found == verdict::whole);
-    }
-    return whole;
+    return search.damaged;
+}
+
+const std::vector<bool>& damage_search::wait_for_all_rounds()
+{
+    return wait_for_round(running_->rounds.size() - 1);
 }
 
 } // namespace bogenlauf::imposer

@@ -6,7 +6,6 @@
 #include <optional>
 #include <string>
 
-#include "imposer/damage_search.hpp"
 #include "imposer/optional_content.hpp"
 #include "imposer/printed_annotations.hpp"
 #include "imposer/sheet_format.hpp"
@@ -192,132 +191,53 @@ user_text page_warning(std::string_view document_name, std::size_t number, const
 
 } // namespace
 
-document_reading::document_reading(QPDF& document, std::shared_ptr<const document_source> source,
-                                   std::vector<QPDFPageObjectHelper>& pages,
-                                   const booklet_plan& plan)
-    : source_(std::move(source)), read_{{}, information_kept(document), {}}
+document_pages read_document_pages(QPDF& document, std::vector<QPDFPageObjectHelper>& pages)
 {
-    read_pages(document, pages);
-    plan_rounds(plan);
-    start_search();
-}
-
-void document_reading::read_pages(QPDF& document, std::vector<QPDFPageObjectHelper>& pages)
-{
+    document_pages read{{{}, information_kept(document), {}}, {}, {}};
     const print_layers layers(document);
-    read_.layers = layers.for_booklet();
+    read.document.layers = layers.for_booklet();
     std::vector<std::vector<std::string>> undrawn = draw_printed_annotations(document, pages, layers);
     const size_for_broken_pages fallback = size_of_first_sound_page(pages);
     std::map<QPDFObjGen, std::size_t> stream_at;
     shared_forms forms;
+    page_streams& content_of_pages = read.content;
     for (QPDFPageObjectHelper& page : pages) {
         page_content content = content_of(page);
-        std::vector<std::size_t>& own = page_streams_.emplace_back();
+        std::vector<std::size_t>& own = content_of_pages.of_page.emplace_back();
         std::vector<QPDFObjGen> drawn;
         for (QPDFObjectHandle& stream : content.readable) {
-            const auto [at, first] = stream_at.try_emplace(stream.getObjGen(), streams_.size());
+            const auto [at, first] = stream_at.try_emplace(stream.getObjGen(), content_of_pages.streams.size());
             if (first) {
-                streams_.push_back(stream);
+                content_of_pages.streams.push_back(stream);
             }
             own.push_back(at->second);
             drawn.push_back(stream.getObjGen());
         }
         const bool as_stored = content.readable.size() == 1 && !content.undecodable;
-        std::vector<std::string>& problems = box_problems_.emplace_back();
+        std::vector<std::string>& problems = read.problems.emplace_back();
         const visible_page visible = visible_part(page, fallback, problems);
         QPDFObjectHandle resources = page.getAttribute("/Resources", false);
         const std::size_t form = forms.form_of(drawn, content.undecodable, visible.box, resources);
-        read_.pages.push_back({visible, resources, std::move(content.readable), as_stored, form});
-        const std::vector<std::string>& undrawn_here = undrawn[read_.pages.size() - 1];
+        read.document.pages.push_back({visible, resources, std::move(content.readable), as_stored, form});
+        const std::vector<std::string>& undrawn_here = undrawn[read.document.pages.size() - 1];
         problems.insert(problems.end(), undrawn_here.begin(), undrawn_here.end());
-        damaged_.push_back(content.undecodable);
+        content_of_pages.undecodable.push_back(content.undecodable);
     }
-    whole_.assign(streams_.size(), true);
+    return read;
 }
 
-// A page is searched in the round of the first output that shows it, a
-// stream in that of the first page that draws it; the last round takes the
-// pages that no output shows, which are told of all the same.
-void document_reading::plan_rounds(const booklet_plan& plan)
+std::vector<user_text> page_warnings(std::string_view document_name,
+                                     const std::vector<std::vector<std::string>>& problems,
+                                     const std::vector<bool>& damaged)
 {
-    const std::size_t outputs = plan.outputs.size();
-    std::vector<std::size_t> round_of_page(read_.pages.size(), outputs);
-    for (std::size_t output = outputs; output-- > 0;) {
-        for (const planned_side& side : plan.outputs[output]) {
-            for (const planned_page& page : side.pages) {
-                if (page.document_page != 0) {
-                    round_of_page[static_cast<std::size_t>(page.document_page - 1)] = output;
-                }
-            }
-        }
-    }
-    rounds_.resize(outputs + 1);
-    for (std::size_t page = 0; page < round_of_page.size(); ++page) {
-        rounds_[round_of_page[page]].pages.push_back(page);
-    }
-    std::vector<bool> planned(streams_.size(), false);
-    for (search_round& round : rounds_) {
-        for (const std::size_t page : round.pages) {
-            for (const std::size_t stream : page_streams_[page]) {
-                if (!planned[stream]) {
-                    planned[stream] = true;
-                    round.streams.push_back(stream);
-                }
-            }
-        }
-    }
-}
-
-void document_reading::start_search()
-{
-    std::vector<std::vector<QPDFObjectHandle>> searched;
-    for (const search_round& round : rounds_) {
-        std::vector<QPDFObjectHandle>& streams = searched.emplace_back();
-        for (const std::size_t stream : round.streams) {
-            streams.push_back(streams_[stream]);
-        }
-    }
-    search_.emplace(searched, source_);
-}
-
-void document_reading::end_round()
-{
-    const search_round& round = rounds_[rounds_ended_];
-    const std::vector<bool> whole = search_->wait_for_round(rounds_ended_);
-    for (std::size_t at = 0; at < round.streams.size(); ++at) {
-        whole_[round.streams[at]] = whole[at];
-    }
-    for (const std::size_t page : round.pages) {
-        for (const std::size_t stream : page_streams_[page]) {
-            damaged_[page] = damaged_[page] || !whole_[stream];
-        }
-    }
-    if (++rounds_ended_ == rounds_.size()) {
-        search_.reset();
-    }
-}
-
-const std::vector<bool>& document_reading::damaged_pages(std::size_t output)
-{
-    while (rounds_ended_ <= output) {
-        end_round();
-    }
-    return damaged_;
-}
-
-std::vector<user_text> document_reading::page_warnings(std::string_view document_name)
-{
-    while (rounds_ended_ < rounds_.size()) {
-        end_round();
-    }
     std::vector<user_text> warnings;
-    for (std::size_t at = 0; at < box_problems_.size(); ++at) {
-        std::vector<std::string> problems = box_problems_[at];
-        if (damaged_[at]) {
-            problems.emplace_back("der Inhalt ist beschädigt; gedruckt wird, was davon lesbar ist");
+    for (std::size_t at = 0; at < problems.size(); ++at) {
+        std::vector<std::string> told = problems[at];
+        if (damaged[at]) {
+            told.emplace_back("der Inhalt ist beschädigt; gedruckt wird, was davon lesbar ist");
         }
-        if (!problems.empty()) {
-            warnings.push_back(page_warning(document_name, at + 1, problems));
+        if (!told.empty()) {
+            warnings.push_back(page_warning(document_name, at + 1, told));
         }
     }
     return warnings;
