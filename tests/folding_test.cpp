@@ -108,5 +108,17 @@ TEST(folding, nested_sheets_take_their_pages_from_both_ends_of_the_signature)
     EXPECT_EQ(page_in_signature(octavo, 48, 2, 16), 32);
 }
 
+TEST(folding, each_fold_lies_on_the_middles_the_folds_before_it_left)
+{
+    // An octavo sheet: the first fold across the middle of the long edge,
+    // the second across the short one, the third through both halves again.
+    std::vector<std::string> lines;
+    for (const fold_line& line : fold_lines(scheme_of(folding::octavo, false))) {
+        lines.push_back(std::to_string(line.fold) + (line.vertical ? "|" : "-") + std::to_string(line.position) +
+                        (line.cut ? " cut" : ""));
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{"0|0.500000 cut", "1-0.500000 cut", "2|0.250000", "2|0.750000"}));
+}
+
 } // namespace
 } // namespace bogenlauf::testing

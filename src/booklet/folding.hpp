@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace bogenlauf {
 
@@ -245,6 +246,36 @@ constexpr std::int32_t page_in_signature(const folding_scheme& scheme, std::int3
     const std::int32_t half = scheme.cells();
     return page_in_sheet <= half ? sheet * half + page_in_sheet
                                  : pages - sheet * half - (scheme.pages() - page_in_sheet);
+}
+
+// A line across the unfolded sheet where a fold lies, as its outside is
+// seen: a vertical line at `position` of the width from the left, or a
+// horizontal one at `position` of the height from the top.
+struct fold_line {
+    int fold;    // the fold that makes it, from 0
+    bool vertical;
+    double position;
+    bool cut;    // cut open once folded; the spine is not
+};
+
+// The lines of every fold, in the order they are folded: each fold halves
+// the folded block again, so it lies on every middle between the lines of
+// the folds before it that run the same way.
+inline std::vector<fold_line> fold_lines(const folding_scheme& scheme)
+{
+    std::vector<fold_line> lines;
+    int vertical_folds = 0;
+    int horizontal_folds = 0;
+    for (int fold = 0; fold < scheme.folds; ++fold) {
+        const bool vertical = scheme.vertical[static_cast<std::size_t>(fold)];
+        const int before = vertical ? vertical_folds++ : horizontal_folds++;
+        const int parts = 1 << before;
+        for (int part = 0; part < parts; ++part) {
+            lines.push_back({fold, vertical, (2.0 * part + 1) / (2.0 * parts),
+                             scheme.lies_at[static_cast<std::size_t>(fold)] != fold_edge::spine});
+        }
+    }
+    return lines;
 }
 
 } // namespace bogenlauf
