@@ -74,11 +74,10 @@ void join_content(QPDFObjectHandle stream, const std::vector<QPDFObjectHandle>& 
                              QPDFObjectHandle::newNull());
 }
 
-void take_data_as_stored(QPDFObjectHandle stream, const QPDFObjectHandle& stored, QPDFObjectHandle filter,
-                         QPDFObjectHandle decode_parameters)
+void take_data_as_stored(QPDFObjectHandle copy, const QPDFObjectHandle& original, const QPDFObjectHandle& filter,
+                         const QPDFObjectHandle& decode_parameters)
 {
-    stream.replaceStreamData(std::make_shared<data_as_stored>(stored), std::move(filter),
-                             std::move(decode_parameters));
+    copy.replaceStreamData(std::make_shared<data_as_stored>(original), filter, decode_parameters);
 }
 
 } // namespace bogenlauf::imposer

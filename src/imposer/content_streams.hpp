@@ -18,9 +18,9 @@ bool decode_content_stream(QPDFObjectHandle stream, Pipeline& decoded);
 // asks for them.
 void join_content(QPDFObjectHandle stream, const std::vector<QPDFObjectHandle>& streams);
 
-// Makes the stream's data `stored`'s as the document stores it, still
+// Makes `copy`'s data `original`'s as the document stores it, still
 // encoded, with its filters.
-void take_data_as_stored(QPDFObjectHandle stream, const QPDFObjectHandle& stored, QPDFObjectHandle filter,
-                         QPDFObjectHandle decode_parameters);
+void take_data_as_stored(QPDFObjectHandle copy, const QPDFObjectHandle& original, const QPDFObjectHandle& filter,
+                         const QPDFObjectHandle& decode_parameters);
 
 } // namespace bogenlauf::imposer
