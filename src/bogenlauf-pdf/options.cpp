@@ -39,6 +39,13 @@ void take_sheet_format(command_line& read, std::string_view /*given*/, std::stri
     read.settings.sheet = *format;
 }
 
+void take_layout(command_line& read, imposer::binding_layout layout)
+{
+    if (const std::optional<imposer::user_text> refused = imposer::choose_layout(read.settings, layout, true)) {
+        fail_on_command_line(*refused);
+    }
+}
+
 void take_output_prefix(command_line& read, std::string_view given, std::string_view prefix)
 {
     if (prefix.empty()) {
@@ -87,6 +94,22 @@ const std::vector<option>& every_option()
          "und --unten-zuerst zum Drucker passen; ohne Dokument",
          [](command_line& read, std::string_view, std::string_view) { ask_for(read, request::test_print); }},
 
+        {group::booklet, '\0', "schneiden", "", value_kind::none, false,
+         "schneiden statt falten: den gedruckten Stapel in der Mitte\n"
+         "durchschneiden und die Hälften aufeinanderlegen, für Klebe-\n"
+         "und Ringbindung oder Heftung am Rand; mit -l in Stapeln zu je\n"
+         "N Bogen",
+         [](command_line& read, std::string_view, std::string_view) {
+             take_layout(read, imposer::binding_layout::cut_and_stack);
+         }},
+        {group::booklet, '\0', "zine", "", value_kind::none, false,
+         "aus jedem Bogen ein Zine von acht Seiten, auf einer Seite\n"
+         "gedruckt, gefaltet und einmal eingeschnitten: in einem\n"
+         "Durchgang, eine Datei DOKUMENT-heft.pdf; -d, -w, -r und\n"
+         "--unten-zuerst ändern daran nichts",
+         [](command_line& read, std::string_view, std::string_view) {
+             take_layout(read, imposer::binding_layout::zine);
+         }},
         {group::booklet, 'l', "bogen-je-lage", "N", value_kind::typed, false,
          "in Lagen zu je N Bogen, jede für sich gefaltet, die letzte so\n"
          "kurz wie möglich; ohne die Option eine einzige Lage",

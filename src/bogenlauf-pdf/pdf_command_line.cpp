@@ -8,6 +8,7 @@
 #include "bogenlauf-pdf/failure.hpp"
 #include "bogenlauf-pdf/options.hpp"
 #include "bogenlauf-pdf/output_files.hpp"
+#include "imposer/option_values.hpp"
 #include "imposer/user_text.hpp"
 
 namespace bogenlauf::pdf {
@@ -198,6 +199,13 @@ struct option_reader {
         }
         if (!printing_a_test && !document_given) {
             fail_on_command_line("kein Dokument angegeben");
+        }
+        if (const std::optional<imposer::user_text> refused = imposer::refused_with_layout(read.settings)) {
+            fail_on_command_line(*refused);
+        }
+        // The test print is about the printer alone, as the core prints it.
+        if (printing_a_test) {
+            read.settings.layout = imposer::binding_layout::folded;
         }
         const std::string by_default =
             printing_a_test ? imposer::test_print_prefix : imposer::default_output_prefix(read.document);

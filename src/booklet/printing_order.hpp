@@ -116,6 +116,19 @@ constexpr bool finished_stack_turned_over(bool duplex, bool printed_side_up)
     return duplex != printed_side_up;
 }
 
+// One pass printing one side of blank sheets, as for a zine, lands them as
+// duplex printing does: the first sheet comes first to lie at the bottom,
+// printed side down, or last to lie on top, printed side up.
+constexpr sheet_order one_sided_pass_order(bool printed_side_up)
+{
+    return duplex_order(printed_side_up);
+}
+
+constexpr bool one_sided_pass_turned_over(bool printed_side_up)
+{
+    return finished_stack_turned_over(true, printed_side_up);
+}
+
 // The orders of the tables, for one booklet size. Their printer lands
 // single-sided sheets printed side down and duplex sheets with the side
 // printed first on top, as the help screen states.

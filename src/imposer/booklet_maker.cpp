@@ -53,7 +53,7 @@ imposed_booklet impose(std::string_view document_name, const std::shared_ptr<con
     std::vector<QPDFPageObjectHelper>& pages = opened.pages;
     const std::int32_t page_count = page_count_of(pages);
     const std::vector<std::int32_t> selected = selected_pages(settings.pages, page_count, document_name);
-    const std::vector<std::int32_t> in_booklet = booklet_pages(selected, settings.back_cover_last);
+    const std::vector<std::int32_t> in_booklet = booklet_pages(selected, settings.back_cover_last, pages_per_sheet(settings));
     std::vector<user_text> warnings = protection_notes(document, document_name);
     const booklet_plan plan = plan_booklet(settings, in_booklet);
     const document_pages pages_read =
@@ -90,8 +90,12 @@ imposed_booklet impose(std::string_view document_name, const std::shared_ptr<con
             std::make_shared<read_and_made>(read_and_made{opened.document, last_made})};
 }
 
-imposed_booklet print_test(const imposing_settings& settings, output_sink& outputs)
+// The test print is about the printer alone: it is printed as a folded
+// booklet whatever the layout.
+imposed_booklet print_test(const imposing_settings& booklet_settings, output_sink& outputs)
 {
+    imposing_settings settings = booklet_settings;
+    settings.layout = binding_layout::folded;
     const std::vector<std::string> names = output_names(settings);
     const std::vector<std::vector<std::string>> sides = test_print_sides(settings);
     write_outputs(names, outputs, [&](std::size_t output, Pipeline& pipeline) {

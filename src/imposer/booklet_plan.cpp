@@ -42,17 +42,34 @@ public:
         const std::array<cell_page, most_cells>& cells = outside ? scheme.outside : scheme.inside;
         for (int at = 0; at < scheme.cells(); ++at) {
             const cell_page& cell = cells[static_cast<std::size_t>(at)];
-            const std::int32_t page =
-                sheet.folded.pages_before + page_in_signature(scheme, sheet.folded.size, sheet.in_signature, cell.page);
+            const std::int32_t in_signature = page_in_its_signature(sheet, cell, at % scheme.columns, outside);
+            const std::int32_t page = sheet.folded.pages_before + in_signature;
             side.pages.push_back({page, plan_.booklet_pages[static_cast<std::size_t>(page - 1)], at % scheme.columns,
                                   at / scheme.columns, cell.quarter_turns,
-                                  bound_at_left(cell.page, settings_.right_to_left),
+                                  bound_at_left(in_signature, settings_.right_to_left),
                                   creep_shift(settings_.creep, sheet)});
         }
         return side;
     }
 
 private:
+    // The page of the cell within its signature, its stack or its zine,
+    // from 1; its parity is that of its page of the booklet.
+    [[nodiscard]] std::int32_t page_in_its_signature(const sheet_in_signature& sheet, const cell_page& cell,
+                                                     int column, bool outside) const
+    {
+        switch (plan_.layout) {
+        case binding_layout::cut_and_stack:
+            return page_in_cut_stack(sheet.signature_sheets, sheet.in_signature, column, outside,
+                                     settings_.right_to_left);
+        case binding_layout::zine:
+            return cell.page;
+        case binding_layout::folded:
+            break;
+        }
+        return page_in_signature(plan_.folding, sheet.folded.size, sheet.in_signature, cell.page);
+    }
+
     const imposing_settings& settings_;
     const booklet_plan& plan_;
 };
@@ -70,11 +87,37 @@ std::vector<planned_signature> signatures_of(const signatures& booklet, std::int
     return planned;
 }
 
+// Each sheet a zine, printed on one side in one pass.
+booklet_plan zine_plan(const imposing_settings& settings, std::vector<std::int32_t> booklet_pages)
+{
+    booklet_plan plan{zine_scheme(settings.right_to_left), std::move(booklet_pages), {}, {}, false, false,
+                      binding_layout::zine, zine_lines()};
+    const signatures zines = in_signatures(plan.size(), 1, zine_pages);
+    plan.signatures = signatures_of(zines, zine_pages);
+    const side_planner side_of(settings, plan);
+    std::vector<planned_side>& sides = plan.outputs.emplace_back();
+    for_each_sheet(zines, zine_pages, one_sided_pass_order(settings.printed_side_up),
+                   [&](const sheet_in_signature& sheet) { sides.push_back(side_of(sheet, true, false)); });
+    plan.finished_stack_turned_over = one_sided_pass_turned_over(settings.printed_side_up);
+    return plan;
+}
+
 } // namespace
+
+std::int32_t pages_per_sheet(const imposing_settings& settings)
+{
+    return settings.layout == binding_layout::zine ? zine_pages : 4;
+}
 
 booklet_plan plan_booklet(const imposing_settings& settings, std::vector<std::int32_t> booklet_pages)
 {
-    booklet_plan plan{scheme_of(folding::folio, settings.right_to_left), std::move(booklet_pages), {}, {}, false, false};
+    if (settings.layout == binding_layout::zine) {
+        return zine_plan(settings, std::move(booklet_pages));
+    }
+    booklet_plan plan{scheme_of(folding::folio, settings.right_to_left), std::move(booklet_pages), {}, {}, false, false,
+                      settings.layout, {}};
+    plan.lines = settings.layout == binding_layout::cut_and_stack ? cut_and_stack_lines()
+                                                                   : folded_sheet_lines(plan.folding);
     const std::int32_t pages_per_sheet = plan.folding.pages();
     const signatures booklet = in_signatures(plan.size(), settings.sheets_per_signature, pages_per_sheet);
     plan.signatures = signatures_of(booklet, pages_per_sheet);
@@ -115,7 +158,9 @@ std::vector<planned_sheet> sheets_as_first_printed(const booklet_plan& plan)
     std::vector<planned_sheet> sheets;
     for (const planned_side& side : plan.outputs.front()) {
         if (side.outside) {
-            sheets.push_back({side, *inside_of_sheet[static_cast<std::size_t>(side.sheet)]});
+            // A zine's inside is blank.
+            const planned_side* inside = inside_of_sheet[static_cast<std::size_t>(side.sheet)];
+            sheets.push_back({side, inside != nullptr ? *inside : planned_side{side.sheet, side.signature, false, false, {}}});
         }
     }
     return sheets;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "booklet/folding.hpp"
+#include "booklet/layouts.hpp"
 #include "imposer/imposing_settings.hpp"
 
 namespace bogenlauf::imposer {
@@ -52,10 +53,21 @@ struct booklet_plan {
     std::vector<std::vector<planned_side>> outputs; // the sides of each output file in printing order
     bool turned_over_between_passes = false; // the first pass's stack goes back into the tray turned over
     bool finished_stack_turned_over = false; // the finished stack lies with the front cover down
+    // Folded, cut and stacked, or each sheet a zine: a cut stack's
+    // signatures are its stacks, a zine's each one sheet printed on its
+    // outside alone, its inside blank.
+    binding_layout layout = binding_layout::folded;
+    std::vector<sheet_line> lines; // where each sheet is folded and cut, in the order of the steps
 
     [[nodiscard]] std::int32_t size() const { return static_cast<std::int32_t>(booklet_pages.size()); }
-    [[nodiscard]] std::int32_t sheets() const { return size() / folding.pages(); }
+    [[nodiscard]] std::int32_t sheets() const
+    {
+        return size() / (layout == binding_layout::zine ? folding.cells() : folding.pages());
+    }
 };
+
+// The pages of one sheet of the settings' layout.
+std::int32_t pages_per_sheet(const imposing_settings& settings);
 
 // The plan of the booklet of `booklet_pages` (as booklet_pages() gives them)
 // with the settings' folding, printing and creep.

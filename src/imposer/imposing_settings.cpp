@@ -23,7 +23,7 @@ std::string default_output_prefix(std::string_view document_name)
 
 std::vector<std::string> output_names(const imposing_settings& settings)
 {
-    if (settings.duplex) {
+    if (settings.duplex || settings.layout == binding_layout::zine) {
         return {settings.output_prefix + ".pdf"};
     }
     return {settings.output_prefix + "-1.pdf", settings.output_prefix + "-2.pdf"};

@@ -15,6 +15,13 @@ namespace bogenlauf::imposer {
 // The most creep compensation there is, in millimetres.
 inline constexpr double largest_creep = 10;
 
+// How the printed sheets become the booklet.
+enum class binding_layout {
+    folded,        // folded in the middle, nested in signatures
+    cut_and_stack, // cut through in the middle, the halves laid one on the other
+    zine,          // eight pages on one side of each sheet, folded and cut once
+};
+
 struct imposing_settings {
     std::string output_prefix;        // every output name starts with it
     sheet_format sheet = a4_sheet;
@@ -28,6 +35,7 @@ struct imposing_settings {
     bool right_to_left = false;       // the booklet opens from the right
     double creep = 0; // millimetres the innermost sheet of a signature moves towards the fold
     page_selection pages;             // the document's pages that make the booklet
+    binding_layout layout = binding_layout::folded;
 };
 
 // The name without its ".pdf" in any case, if there is more to it.
@@ -40,8 +48,8 @@ std::string default_output_prefix(std::string_view document_name);
 // The prefix of the test print when none is given.
 inline constexpr const char* test_print_prefix = "testdruck";
 
-// The files of a run in printing order: the one of duplex printing, or one
-// for each pass.
+// The files of a run in printing order: the one of duplex printing or of a
+// zine's one pass, or one for each pass.
 std::vector<std::string> output_names(const imposing_settings& settings);
 
 } // namespace bogenlauf::imposer

@@ -57,4 +57,45 @@ option_value<page_selection> read_page_list(std::string_view list)
     return selection;
 }
 
+namespace {
+
+const char* option_of(binding_layout layout)
+{
+    return layout == binding_layout::zine ? "--zine" : "--schneiden";
+}
+
+} // namespace
+
+std::optional<user_text> choose_layout(imposing_settings& settings, binding_layout wanted, bool chosen)
+{
+    if (!chosen) {
+        if (settings.layout == wanted) {
+            settings.layout = binding_layout::folded;
+        }
+        return std::nullopt;
+    }
+    if (settings.layout != binding_layout::folded && settings.layout != wanted) {
+        return std::string("Option ") + option_of(wanted) + " geht nicht zusammen mit " + option_of(settings.layout);
+    }
+    settings.layout = wanted;
+    return std::nullopt;
+}
+
+// Neither a zine nor a cut stack is folded in signatures: nothing stands out
+// at a fore-edge, and a zine is one sheet.
+std::optional<user_text> refused_with_layout(const imposing_settings& settings)
+{
+    if (settings.layout == binding_layout::folded) {
+        return std::nullopt;
+    }
+    const std::string layout = option_of(settings.layout);
+    if (settings.creep > 0) {
+        return "Option --versatz geht nicht zusammen mit " + layout + ": dabei wird nichts in Lagen gefaltet";
+    }
+    if (settings.layout == binding_layout::zine && settings.sheets_per_signature != 0) {
+        return "Option -l geht nicht zusammen mit --zine: jeder Bogen ist ein Zine für sich";
+    }
+    return std::nullopt;
+}
+
 } // namespace bogenlauf::imposer

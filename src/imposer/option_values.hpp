@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <variant>
 
+#include "imposer/imposing_settings.hpp"
 #include "imposer/page_selection.hpp"
 #include "imposer/user_text.hpp"
 
@@ -26,5 +28,13 @@ option_value<double> read_creep(std::string_view value);
 
 // The list of "--seiten=LISTE".
 option_value<page_selection> read_page_list(std::string_view list);
+
+// Takes the layout of "--schneiden" or "--zine" into the settings, or turns
+// it off again (the page's switch); refuses the one where the other is set.
+std::optional<user_text> choose_layout(imposing_settings& settings, binding_layout wanted, bool chosen);
+
+// The line that refuses an option the settings' layout has no use for
+// ("-l" and "--versatz" with a zine, "--versatz" with a cut stack), or none.
+std::optional<user_text> refused_with_layout(const imposing_settings& settings);
 
 } // namespace bogenlauf::imposer

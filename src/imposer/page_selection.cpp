@@ -111,9 +111,11 @@ std::vector<std::int32_t> selected_pages(const page_selection& selection, std::i
     return pages;
 }
 
-std::vector<std::int32_t> booklet_pages(std::vector<std::int32_t> selected, bool back_cover_last)
+std::vector<std::int32_t> booklet_pages(std::vector<std::int32_t> selected, bool back_cover_last,
+                                        std::int32_t pages_per_sheet)
 {
-    const std::size_t blanks = (4 - selected.size() % 4) % 4;
+    const auto multiple = static_cast<std::size_t>(pages_per_sheet);
+    const std::size_t blanks = (multiple - selected.size() % multiple) % multiple;
     const auto blanks_at = back_cover_last && !selected.empty() ? selected.end() - 1 : selected.end();
     selected.insert(blanks_at, blanks, 0);
     return selected;

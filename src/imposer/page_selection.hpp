@@ -35,8 +35,9 @@ std::vector<std::int32_t> selected_pages(const page_selection& selection, std::i
                                          std::string_view document_name);
 
 // The document page on each page of the booklet, 0 for a blank one: the
-// selected pages, blank pages up to a multiple of 4 after them, or before
-// the last one when it is to stay the back cover.
-std::vector<std::int32_t> booklet_pages(std::vector<std::int32_t> selected, bool back_cover_last);
+// selected pages, blank pages up to a multiple of `pages_per_sheet` after
+// them, or before the last one when it is to stay the back cover.
+std::vector<std::int32_t> booklet_pages(std::vector<std::int32_t> selected, bool back_cover_last,
+                                        std::int32_t pages_per_sheet = 4);
 
 } // namespace bogenlauf::imposer

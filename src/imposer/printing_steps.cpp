@@ -50,6 +50,22 @@ user_text blank_pages(const imposing_settings& settings, const booklet_plan& pla
     return text + ".\n";
 }
 
+// "ein Heft mit 24 Seiten", "3 Zines mit je 8 Seiten".
+std::string made_of_pages(const booklet_plan& plan)
+{
+    switch (plan.layout) {
+    case binding_layout::cut_and_stack:
+        return "ein Buchblock mit " + std::to_string(plan.size()) + " Seiten";
+    case binding_layout::zine:
+        return plan.sheets() == 1 ? "ein Zine mit " + std::to_string(zine_pages) + " Seiten"
+                                  : std::to_string(plan.sheets()) + " Zines mit je " + std::to_string(zine_pages) +
+                                        " Seiten";
+    case binding_layout::folded:
+        break;
+    }
+    return "ein Heft mit " + std::to_string(plan.size()) + " Seiten";
+}
+
 user_text summary(std::string_view document_name, const imposing_settings& settings, const booklet_plan& plan,
                   const booklet_summary& booklet)
 {
@@ -58,8 +74,8 @@ user_text summary(std::string_view document_name, const imposing_settings& setti
         text += ", davon " + std::to_string(booklet.selected_pages) + " gewählt (" +
                 user_text::name(settings.pages.as_given) + ")";
     }
-    text += ", ein Heft mit " + std::to_string(plan.size()) + " Seiten auf " + std::to_string(plan.sheets()) +
-            " Bogen " + std::string(settings.sheet.name) + " quer.\n";
+    text += ", " + made_of_pages(plan) + " auf " + std::to_string(plan.sheets()) + " Bogen " +
+            std::string(settings.sheet.name) + " quer.\n";
     text += blank_pages(settings, plan);
     if (settings.right_to_left) {
         text += "Das Heft wird von rechts nach links geblättert.\n";
@@ -103,21 +119,22 @@ constexpr std::size_t step_width = 80;
 constexpr const char* step_indent = "   ";
 
 // The program's words as a step's paragraph: broken between words to the
-// width of the steps, each line after the first indented. The breaks are
-// those of the ASCII spelling, the longer one, so that both spellings break
-// alike and neither runs over.
-std::string paragraph(std::string_view words)
+// width of the steps, each line after the first indented (as its first
+// line is by what stands before it). The breaks are those of the ASCII
+// spelling, the longer one, so that both spellings break alike and neither
+// runs over.
+std::string paragraph(std::string_view words, std::string_view indent = step_indent)
 {
     std::string text;
-    std::size_t column = std::string_view(step_indent).size();
+    std::size_t column = indent.size();
     while (!words.empty()) {
         const std::size_t end = std::min(words.find(' '), words.size());
         const std::string_view word = words.substr(0, end);
         words.remove_prefix(std::min(end + 1, words.size()));
         const std::size_t width = spell(word, spelling::ascii).size();
         if (!text.empty() && column + 1 + width > step_width) {
-            text += std::string("\n") + step_indent;
-            column = std::string_view(step_indent).size();
+            text.append("\n").append(indent);
+            column = indent.size();
         } else if (!text.empty()) {
             text += ' ';
             ++column;
@@ -195,14 +212,14 @@ std::string sheets_word(std::int32_t count)
     return std::to_string(count) + " Bogen";
 }
 
-// "Bogen 6 bis 10, Seiten 21 bis 40".
-std::string signature_line(std::int32_t number, const planned_signature& signature)
+// "Bogen 6 bis 10, Seiten 21 bis 40", after "Lage 2: " or the like.
+std::string signature_line(std::int32_t number, const planned_signature& signature, const char* part = "Lage")
 {
     const std::string sheets_part =
         signature.sheets == 1 ? "Bogen " + std::to_string(signature.first_sheet + 1)
                               : "Bogen " + std::to_string(signature.first_sheet + 1) + " bis " +
                                     std::to_string(signature.first_sheet + signature.sheets);
-    return "   Lage " + std::to_string(number) + ": " + sheets_part + ", Seiten " +
+    return std::string("   ") + part + " " + std::to_string(number) + ": " + sheets_part + ", Seiten " +
            std::to_string(signature.first_page) + " bis " +
            std::to_string(signature.first_page + signature.pages - 1) + "\n";
 }
@@ -223,11 +240,129 @@ user_text step_text(const fold& step)
                   "   nach aufeinanderlegen, Lage 1 oben: das ist das Heft.\n";
 }
 
+// "in der Mitte", "bei einem Viertel": where a line lies, or ends, across
+// the sheet.
+std::string share_of_width(double share)
+{
+    constexpr double quarter = 0.25;
+    return share == 2 * quarter ? "der Mitte" : share == quarter ? "einem Viertel" : "drei Vierteln";
+}
+
+std::string at_share(double share)
+{
+    return (share == 0.5 ? "in " : "bei ") + share_of_width(share);
+}
+
+std::string direction_of(const sheet_line& line)
+{
+    return line.vertical ? "senkrecht" : "waagerecht";
+}
+
+// The stack laid with the title page on top and upright, so that its
+// left and right are the reader's.
+std::string laid_upright(bool title_page_underneath)
+{
+    return title_page_underneath ? "Den Stapel so hinlegen, dass die Titelseite oben liegt und aufrecht steht, und "
+                                 : "Den Stapel so drehen, dass die Titelseite oben aufrecht steht, und ";
+}
+
+user_text step_text(const cut_stacks& step)
+{
+    const std::string cut = direction_of(step.cut) + " " + at_share(step.cut.position) + " durchschneiden";
+    const std::string first_half = step.right_to_left ? "rechte Hälfte auf die linke" : "linke Hälfte auf die rechte";
+    const std::string bound = std::string(": das ist der Buchblock, Seite 1 oben, am ") +
+                              (step.right_to_left ? "rechten" : "linken") +
+                              " Rand zu binden, zu heften oder zu lochen.";
+    const std::size_t count = step.stacks.size();
+    if (count == 1) {
+        return paragraph(laid_upright(step.title_page_underneath) + cut + ", zwischen den Seiten jedes Bogens. Die " +
+                         first_half + " legen" + bound);
+    }
+    user_text text =
+        paragraph(laid_upright(step.title_page_underneath) + "von oben her in " + std::to_string(count) + " Stapel teilen:");
+    for (std::size_t index = 0; index < count; ++index) {
+        text += signature_line(static_cast<std::int32_t>(index) + 1, step.stacks[index], "Stapel");
+    }
+    return text + step_indent +
+           paragraph("Jeden Stapel für sich " + cut + " und seine " + first_half +
+                     " legen. Die Stapel der Reihe nach aufeinanderlegen, Stapel 1 oben" + bound);
+}
+
+user_text step_text(const print_in_one_pass& step)
+{
+    return user_text::name(step.file) + "\n" + print_as_it_is + "   Die Rückseiten der Bogen bleiben leer.\n";
+}
+
+// "unten rechts": a cell of the sheet as it lies.
+std::string cell_named(int column, int row, int columns, int rows)
+{
+    const std::string across = column == 0 ? "links" : column == columns - 1 ? "rechts" : "in der Mitte";
+    return std::string(row == 0 ? "oben " : row == rows - 1 ? "unten " : "") + across;
+}
+
+// One lettered part of folding a zine, from its lines of one step: folds
+// are opened again but for the last, which the cut along it goes through.
+std::string zine_part(const std::vector<sheet_line>& lines, int step)
+{
+    std::vector<sheet_line> of_step;
+    for (const sheet_line& line : lines) {
+        if (line.step == step) {
+            of_step.push_back(line);
+        }
+    }
+    const sheet_line& first = of_step.front();
+    if (first.cut) {
+        return "Durch beide Lagen am Falz entlang einschneiden, von " + share_of_width(first.from) + " bis zu " +
+               share_of_width(first.to) + " der Breite.";
+    }
+    std::string where = at_share(first.position);
+    for (std::size_t more = 1; more < of_step.size(); ++more) {
+        where += (more + 1 == of_step.size() ? " und " : ", ") + at_share(of_step[more].position);
+    }
+    const bool last_fold = std::none_of(lines.begin(), lines.end(), [&](const sheet_line& line) {
+        return line.step > step && !line.cut;
+    });
+    return direction_of(first) == "senkrecht" || !last_fold
+               ? "Senkrecht " + where + " falten und wieder öffnen."
+               : "Waagerecht " + where + " falten, die bedruckte Seite außen, und gefaltet lassen.";
+}
+
+user_text step_text(const fold_zines& step)
+{
+    user_text text;
+    if (step.zines.size() == 1) {
+        text = paragraph("Den Bogen zum Zine falten:");
+    } else {
+        text = paragraph((step.title_page_underneath ? "Den Stapel so hinlegen, dass die Titelseite oben liegt. " : "") +
+                         std::string("Jeder Bogen ist ein Zine; von oben her:"));
+        for (std::size_t index = 0; index < step.zines.size(); ++index) {
+            text += signature_line(static_cast<std::int32_t>(index) + 1, step.zines[index], "Zine");
+        }
+        text += step_indent + paragraph("Jeden Bogen für sich zum Zine falten:");
+    }
+    constexpr const char* part_indent = "      ";
+    char letter = 'a';
+    const auto part = [&](const std::string& words) {
+        std::string lettered = step_indent;
+        lettered.push_back(letter++);
+        lettered.append(") ").append(paragraph(words, part_indent));
+        text += lettered;
+    };
+    part("Den Bogen quer hinlegen, die bedruckte Seite oben und die Titelseite " +
+         cell_named(step.title_column, step.title_row, step.columns, step.rows) + " aufrecht.");
+    for (int at = 0; at <= step.lines.back().step; ++at) {
+        part(zine_part(step.lines, at));
+    }
+    part("Die beiden Enden zueinander schieben: der Schnitt öffnet sich, bis vier Flügel ein Kreuz bilden. "
+         "Die Flügel so zusammenlegen, dass die Titelseite vorn liegt: das ist das Zine.");
+    return text;
+}
+
 // The stack of a booklet in one signature folds badly when thick.
 user_text thickness_hint(const imposing_settings& settings, const booklet_plan& plan)
 {
     const std::int32_t sheets = plan.sheets();
-    if (settings.sheets_per_signature != 0 || sheets <= foldable_sheets) {
+    if (plan.layout != binding_layout::folded || settings.sheets_per_signature != 0 || sheets <= foldable_sheets) {
         return {};
     }
     return "Ein Stapel von " + sheets_word(sheets) + " lässt sich schlecht falten; besser sind Lagen zu je\n" +
@@ -272,9 +407,28 @@ user_text duplex_heading(const imposing_settings& settings)
     return "\nBeidseitig drucken:\n" + output_assumption(settings);
 }
 
-fold folding(const booklet_plan& plan)
+// Folding the finished stack, or cutting it, lying as it lies or turned
+// over, `title_page_underneath`.
+printing_step finishing(const imposing_settings& settings, const booklet_plan& plan, bool title_page_underneath)
 {
-    return {plan.finished_stack_turned_over, plan.signatures};
+    if (plan.layout == binding_layout::cut_and_stack) {
+        return cut_stacks{title_page_underneath, settings.right_to_left, plan.lines.front(), plan.signatures};
+    }
+    return fold{title_page_underneath, plan.signatures};
+}
+
+// The zine's one pass, and the folding of each sheet.
+std::vector<printing_step> zine_steps(const booklet_plan& plan, const std::vector<std::string>& outputs)
+{
+    const folding_scheme& zine = plan.folding;
+    std::size_t title = 0;
+    while (zine.outside[title].page != 1) {
+        ++title;
+    }
+    const int cell = static_cast<int>(title);
+    return {print_in_one_pass{outputs[0]},
+            fold_zines{plan.finished_stack_turned_over, zine.columns, zine.rows, cell % zine.columns,
+                       cell / zine.columns, plan.lines, plan.signatures}};
 }
 
 user_text turned_sides_hint(const imposing_settings& settings)
@@ -298,17 +452,18 @@ std::vector<printing_step> booklet_steps(const imposing_settings& settings, cons
                                          const booklet_summary& booklet, const std::vector<std::string>& outputs)
 {
     if (settings.duplex) {
-        return {print_both_sides{outputs[0], settings.second_sides_turned}, folding(plan)};
+        return {print_both_sides{outputs[0], settings.second_sides_turned},
+                finishing(settings, plan, plan.finished_stack_turned_over)};
     }
     // Page 2 is on the inside of the outermost sheet: only a one-page
     // booklet leaves every inside side blank. Its one pass lands the
     // outside sides for the last time.
     if (booklet.selected_pages == 1) {
         return {print_one_side{outputs[0], true, false}, skip_blank_sides{outputs[1]},
-                fold{!settings.printed_side_up, plan.signatures}};
+                finishing(settings, plan, !settings.printed_side_up)};
     }
     std::vector<printing_step> steps = two_pass_steps(settings, outputs, false);
-    steps.emplace_back(folding(plan));
+    steps.emplace_back(finishing(settings, plan, plan.finished_stack_turned_over));
     return steps;
 }
 
@@ -331,6 +486,11 @@ user_text printing_steps(std::string_view document_name, const imposing_settings
                          const std::vector<std::string>& outputs)
 {
     user_text text = summary(document_name, settings, plan, booklet) + creep_note(settings, booklet.placement);
+    if (plan.layout == binding_layout::zine) {
+        // Only the order of several zines in the stack depends on the printer.
+        return text + "\nEinseitig drucken, in einem Durchgang:\n" +
+               (plan.sheets() > 1 ? output_assumption(settings) : user_text()) + numbered(zine_steps(plan, outputs));
+    }
     const std::vector<printing_step> steps = booklet_steps(settings, plan, booklet, outputs);
     if (booklet.selected_pages == 1 && !settings.duplex) {
         text += "\nEinseitig drucken, in einem Durchgang:\n" + numbered(steps);

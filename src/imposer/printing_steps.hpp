@@ -68,12 +68,44 @@ struct fold {
     std::vector<planned_signature> signatures;
 };
 
+// Cutting the finished stack, or each of its stacks, along the line `cut`,
+// laid with the title page on top, as the stack lands it or else turned
+// over, and upright: the half holding each stack's first page, at the left
+// or at the right in a booklet read from the right, goes on top of the
+// other half, and the stacks one on the other in their order.
+struct cut_stacks {
+    bool title_page_underneath = false;
+    bool right_to_left = false;
+    sheet_line cut{};
+    std::vector<planned_signature> stacks;
+};
+
+// A file printed on one side of each sheet in one pass, the zine's.
+struct print_in_one_pass {
+    std::string file;
+};
+
+// Folding each sheet into a zine along its lines in their order, from the
+// sheet laid with its printed side up and the title page upright in the
+// cell `title_column` and `title_row` of its columns and rows; a stack of
+// several zines is laid with the title page on top first.
+struct fold_zines {
+    bool title_page_underneath = false;
+    int columns = 0;
+    int rows = 0;
+    int title_column = 0;
+    int title_row = 0;
+    std::vector<sheet_line> lines;
+    std::vector<planned_signature> zines;
+};
+
 // Reading the finished test print: the face on top says which to turn over,
 // the top sheet or the whole stack, and the large text that then stands
 // upright says whether the options fit.
 struct read_test_print {};
 
-using printing_step = std::variant<print_one_side, skip_blank_sides, print_both_sides, put_back, fold, read_test_print>;
+using printing_step = std::variant<print_one_side, skip_blank_sides, print_both_sides, put_back, fold, cut_stacks,
+                                   print_in_one_pass, fold_zines, read_test_print>;
 
 // The summary of the booklet and the steps, as lines of text.
 user_text printing_steps(std::string_view document_name, const imposing_settings& settings,

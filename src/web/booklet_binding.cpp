@@ -80,6 +80,16 @@ refusal take_option_value(value& setting, option_value<value> read)
     return std::nullopt;
 }
 
+// The switch of --schneiden or --zine: the page gives both.
+refusal take_layout_switch(imposing_settings& settings, binding_layout layout, std::string_view value)
+{
+    bool chosen = false;
+    if (refusal refused = take_switch(chosen, value)) {
+        return refused;
+    }
+    return choose_layout(settings, layout, chosen);
+}
+
 constexpr std::array setting_rows = {
     setting_row{"duplex", [](imposing_settings& settings, std::string_view value) {
                     return take_switch(settings.duplex, value);
@@ -105,6 +115,12 @@ constexpr std::array setting_rows = {
                 }},
     setting_row{"right_to_left", [](imposing_settings& settings, std::string_view value) {
                     return take_switch(settings.right_to_left, value);
+                }},
+    setting_row{"cut_and_stack", [](imposing_settings& settings, std::string_view value) {
+                    return take_layout_switch(settings, binding_layout::cut_and_stack, value);
+                }},
+    setting_row{"zine", [](imposing_settings& settings, std::string_view value) {
+                    return take_layout_switch(settings, binding_layout::zine, value);
                 }},
     setting_row{"creep", [](imposing_settings& settings, std::string_view value) {
                     return take_option_value(settings.creep, read_creep(value));
@@ -406,6 +422,9 @@ std::string run(std::string_view setting_lines, std::string output_prefix, Make 
     imposing_settings settings;
     settings.output_prefix = std::move(output_prefix);
     if (const refusal refused = read_settings(setting_lines, settings)) {
+        return describe_failure(*refused);
+    }
+    if (const refusal refused = refused_with_layout(settings)) {
         return describe_failure(*refused);
     }
     worker_sink files;

@@ -44,6 +44,22 @@ const option_rows = [
     hint: "manche hintere und manuelle Zufuhren; nur einseitig",
   },
   {
+    kind: "switch",
+    group: "Heft",
+    option: "--schneiden",
+    setting: "cut_and_stack",
+    label: "schneiden statt falten",
+    hint: "der Stapel in der Mitte durchgeschnitten, die Hälften aufeinander: für Klebe- und Ringbindung oder Heftung am Rand; mit Bogen je Lage in Stapeln",
+  },
+  {
+    kind: "switch",
+    group: "Heft",
+    option: "--zine",
+    setting: "zine",
+    label: "Zine aus jedem Bogen",
+    hint: "acht Seiten auf einer Seite, gefaltet und einmal eingeschnitten; einseitig in einem Durchgang, eine Datei",
+  },
+  {
     kind: "value",
     group: "Heft",
     option: "-l",
