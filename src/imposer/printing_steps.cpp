@@ -447,18 +447,26 @@ user_text test_print_hint()
     return "Ob die Optionen zum Drucker passen, zeigt vorher ein Testdruck (--testdruck).\n";
 }
 
+// Whether the second pass prints nothing.
+bool insides_blank(const booklet_plan& plan)
+{
+    return std::all_of(plan.outputs.back().begin(), plan.outputs.back().end(), [](const planned_side& side) {
+        return std::all_of(side.pages.begin(), side.pages.end(),
+                           [](const planned_page& page) { return page.document_page == 0; });
+    });
+}
+
 // The numbered steps of printing the booklet.
 std::vector<printing_step> booklet_steps(const imposing_settings& settings, const booklet_plan& plan,
-                                         const booklet_summary& booklet, const std::vector<std::string>& outputs)
+                                         const std::vector<std::string>& outputs)
 {
     if (settings.duplex) {
         return {print_both_sides{outputs[0], settings.second_sides_turned},
                 finishing(settings, plan, plan.finished_stack_turned_over)};
     }
-    // Page 2 is on the inside of the outermost sheet: only a one-page
-    // booklet leaves every inside side blank. Its one pass lands the
-    // outside sides for the last time.
-    if (booklet.selected_pages == 1) {
+    // Where every inside side is blank, as in a one-page booklet, the one
+    // pass lands the outside sides for the last time.
+    if (insides_blank(plan)) {
         return {print_one_side{outputs[0], true, false}, skip_blank_sides{outputs[1]},
                 finishing(settings, plan, !settings.printed_side_up)};
     }
@@ -491,8 +499,8 @@ user_text printing_steps(std::string_view document_name, const imposing_settings
         return text + "\nEinseitig drucken, in einem Durchgang:\n" +
                (plan.sheets() > 1 ? output_assumption(settings) : user_text()) + numbered(zine_steps(plan, outputs));
     }
-    const std::vector<printing_step> steps = booklet_steps(settings, plan, booklet, outputs);
-    if (booklet.selected_pages == 1 && !settings.duplex) {
+    const std::vector<printing_step> steps = booklet_steps(settings, plan, outputs);
+    if (insides_blank(plan) && !settings.duplex) {
         text += "\nEinseitig drucken, in einem Durchgang:\n" + numbered(steps);
     } else {
         text += (settings.duplex ? duplex_heading(settings) : two_passes_heading(settings)) + numbered(steps) +

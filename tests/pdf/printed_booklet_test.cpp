@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "pdf_reader.hpp"
@@ -153,6 +155,52 @@ TEST(printed_booklet, keeps_the_back_cover_opens_from_the_right_and_takes_the_pa
             for (const printer_options& options : every_option_set(duplex)) {
                 const printing_run run = imposed(folder, document, options, c.options);
                 expect_booklet_on_every_fitting_printer(run, options, c, described(document, options, c.options));
+            }
+        }
+    }
+}
+
+// The pages 1 to N, then blank ones up to a multiple of 4, or before the
+// last page with --rueckseite.
+std::vector<int> with_back_cover(int page_count)
+{
+    std::vector<int> pages = in_order(page_count - 1);
+    pages.resize(static_cast<std::size_t>(booklet_size_for(page_count)) - 1, 0);
+    pages.push_back(page_count);
+    return pages;
+}
+
+// Cut and stack on every printer: the stack, or each stack of -l N, cut
+// through in the middle and its halves laid together, reads page 1 to the
+// end, for one page, a full stack, one page more and several stacks.
+TEST(printed_booklet, cut_and_stacked_reads_in_order_on_every_printer)
+{
+    scratch_folder folder;
+    for (const auto& [page_count, sheets] :
+         {std::pair{1, 0}, std::pair{8, 2}, std::pair{9, 2}, std::pair{30, 3}, std::pair{13, 0}}) {
+        const numbered_document document = numbered(folder, page_count);
+        std::vector<std::string> stacks{"--schneiden"};
+        if (sheets != 0) {
+            stacks.insert(stacks.end(), {"-l", std::to_string(sheets)});
+        }
+        for (const auto& [more, right_to_left, wanted] : {
+                 std::tuple{std::vector<std::string>{}, false, in_order(page_count)},
+                 std::tuple{std::vector<std::string>{"--rechts-nach-links"}, true, in_order(page_count)},
+                 std::tuple{std::vector<std::string>{"--rueckseite"}, false, with_back_cover(page_count)},
+             }) {
+            // A blank title page cannot be laid on top as the steps say.
+            if (wanted.front() == 0) {
+                continue;
+            }
+            std::vector<std::string> options = stacks;
+            options.insert(options.end(), more.begin(), more.end());
+            for (const bool duplex : {false, true}) {
+                for (const printer_options& printer_set : every_option_set(duplex)) {
+                    const printing_run run = imposed(folder, document, printer_set, options);
+                    expect_booklet_on_every_fitting_printer(run, printer_set,
+                                                            {options, sheets, right_to_left, wanted},
+                                                            described(document, printer_set, options));
+                }
             }
         }
     }

@@ -152,6 +152,16 @@ bool printed_side_lies_up(const physical_sheet& sheet)
     return dot(normal_of(sheet.in_printer, printed_on_face_a(sheet)), up) > 0;
 }
 
+// A sheet of the pass that shows how all of them lie: the first with
+// anything printed on it, as a user sees past the sheets left blank.
+const physical_sheet& showing_the_printed_side(const physical_stack& printed)
+{
+    const auto shown = std::find_if(printed.begin(), printed.end(), [](const physical_sheet& sheet) {
+        return !sheet.pages.empty() || !sheet.lines.empty();
+    });
+    return shown == printed.end() ? printed.front() : *shown;
+}
+
 // What the steps say, as a user reads them: the words of the text with
 // its lines run together.
 class steps_as_read {
@@ -260,10 +270,10 @@ physical_stack put_back(const printer& device, habit user, physical_stack printe
     if (printed.empty()) {
         return printed;
     }
-    if (printed_side_lies_up(printed.front()) != wanted.printed_side_up) {
+    if (printed_side_lies_up(showing_the_printed_side(printed)) != wanted.printed_side_up) {
         std::reverse(printed.begin(), printed.end());
     }
-    const bool face_a = printed_on_face_a(printed.front());
+    const bool face_a = printed_on_face_a(showing_the_printed_side(printed));
     const pose first = tray_pose(device);
     const vector3 first_edge = first.to_sheet(along_feed);
     const bool marked_first = user == habit::as_told
@@ -347,6 +357,24 @@ stack mirrored(stack sheets)
         }
     }
     return sheets;
+}
+
+// A stack, its top sheet last, cut through between the pages of each side
+// and the half the steps name laid on the other: each half sheet a leaf,
+// its upper face before its lower one, which shows it the other way round.
+std::vector<int> cut_and_stacked(const stack& sheets, bool right_half_on_top)
+{
+    std::vector<int> order;
+    for (const bool first_half : {true, false}) {
+        const bool right = first_half == right_half_on_top;
+        for (auto sheet = sheets.rbegin(); sheet != sheets.rend(); ++sheet) {
+            const pages upper = sheet->up.value_or(pages{0, 0});
+            const pages lower = sheet->down.value_or(pages{0, 0});
+            order.push_back(right ? upper.right : upper.left);
+            order.push_back(right ? lower.left : lower.right);
+        }
+    }
+    return order;
 }
 
 bool shows(const std::optional<pages>& face, int page)
@@ -604,7 +632,12 @@ booklet_reading read_booklet(const physical_stack& finished, const std::string& 
         shows(read.front().down, title_page)) {
         read = turned_over(read);
     }
-    if (right_to_left) {
+    const steps_as_read said(steps);
+    const bool cut = said.say("senkrecht in der Mitte durchschneiden");
+    if (cut && !said.say(right_to_left ? "rechte Haelfte auf die linke legen" : "linke Haelfte auf die rechte legen")) {
+        ADD_FAILURE() << "the steps lay no half of the cut stack on the other:\n" << said.text();
+    }
+    if (right_to_left && !cut) {
         read = mirrored(read);
     }
     const std::size_t group = sheets_per_signature == 0 ? read.size() : static_cast<std::size_t>(sheets_per_signature);
@@ -612,7 +645,8 @@ booklet_reading read_booklet(const physical_stack& finished, const std::string& 
         const std::size_t count = std::min(group, read.size() - taken);
         const stack signature(read.end() - static_cast<std::ptrdiff_t>(taken + count),
                               read.end() - static_cast<std::ptrdiff_t>(taken));
-        const std::vector<int> pages = reading_order(signature);
+        const std::vector<int> pages = cut ? cut_and_stacked(signature, said.say("rechte Haelfte auf die linke legen"))
+                                           : reading_order(signature);
         reading.pages.insert(reading.pages.end(), pages.begin(), pages.end());
     }
     return reading;
