@@ -206,5 +206,62 @@ TEST(printed_booklet, cut_and_stacked_reads_in_order_on_every_printer)
     }
 }
 
+// The pages 1 to N, then blank ones up to a multiple of 8, or before the
+// last page with --rueckseite.
+std::vector<int> in_zines(int page_count, bool back_cover_last)
+{
+    constexpr int zine_pages = 8;
+    const auto size = static_cast<std::size_t>((page_count + zine_pages - 1) / zine_pages * zine_pages);
+    std::vector<int> pages = in_order(back_cover_last ? page_count - 1 : page_count);
+    pages.resize(back_cover_last ? size - 1 : size, 0);
+    if (back_cover_last) {
+        pages.push_back(page_count);
+    }
+    return pages;
+}
+
+// Zines on every printer, whatever of -d, -w, -r and --unten-zuerst is
+// given: each sheet, printed on one side, folded, cut and pushed together
+// as the steps say, reads its eight pages in order, every page upright,
+// the zines from the top of the stack, for one page, a full zine, one page
+// more and several.
+TEST(printed_booklet, zines_read_in_order_on_every_printer)
+{
+    scratch_folder folder;
+    for (const int page_count : {1, 8, 9, 20}) {
+        const numbered_document document = numbered(folder, page_count);
+        for (const auto& [more, right_to_left, back_cover_last] : {
+                 std::tuple{std::vector<std::string>{}, false, false},
+                 std::tuple{std::vector<std::string>{"--rechts-nach-links"}, true, false},
+                 std::tuple{std::vector<std::string>{"--rueckseite"}, false, true},
+             }) {
+            const std::vector<int> wanted = in_zines(page_count, back_cover_last);
+            if (wanted.front() == 0) {
+                continue; // a blank title page cannot be laid on top
+            }
+            for (const bool duplex : {false, true}) {
+                for (const printer_options& options : every_option_set(duplex)) {
+                    const printing_run run = imposed_zines(folder.path("zine"), document.path, document.shown,
+                                                           options, more);
+                    for (const printer& device : every_printer(duplex)) {
+                        // Only the way the sheets land decides where the first zine lies.
+                        if (options.printed_side_up != device.lands_printed_side_up) {
+                            continue;
+                        }
+                        const physical_stack finished =
+                            print_as_the_steps_say(device, habit::as_told, options, run, run.files.front().size())
+                                .finished;
+                        const booklet_reading read = read_zines(finished, run.steps, wanted.front(), right_to_left);
+                        const std::string where =
+                            device.name() + ", " + described(document, options, more) + " --zine";
+                        EXPECT_TRUE(read.all_upright) << where << ": not every page stands upright";
+                        EXPECT_EQ(read.pages, wanted) << where;
+                    }
+                }
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace bogenlauf::testing

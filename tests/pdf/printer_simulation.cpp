@@ -97,6 +97,24 @@ bool print_side(const printer& device, physical_sheet& sheet, const printable_si
         sheet.pages.push_back(
             {half.page, sheet.in_printer.to_sheet(page_top), sheet.in_printer.to_sheet(towards), on_face_a});
     }
+    for (std::size_t at = 0; at < side.cells.size(); ++at) {
+        const half_reading& cell = side.cells[at];
+        if (cell.page == 0) {
+            continue;
+        }
+        const auto columns = static_cast<std::size_t>(side.columns);
+        const int rows = static_cast<int>(side.cells.size() / columns);
+        const int across = 2 * static_cast<int>(at % columns) - (side.columns - 1);
+        const int down = 2 * static_cast<int>(at / columns) - (rows - 1);
+        const vector3 place{across * right[0] - down * top[0], across * right[1] - down * top[1],
+                            across * right[2] - down * top[2]};
+        const vector3 page_top = cell.orientation == turn::upright       ? top
+                                 : cell.orientation == turn::upside_down ? -top
+                                 : cell.orientation == turn::top_right   ? right
+                                                                         : -right;
+        sheet.pages.push_back({cell.page, sheet.in_printer.to_sheet(page_top), {}, on_face_a,
+                               sheet.in_printer.to_sheet(place)});
+    }
     for (const text_line& line : side.lines) {
         if (line.orientation == turn::upright || line.orientation == turn::upside_down) {
             const int way = line.orientation == turn::upright ? 1 : -1;
@@ -577,6 +595,24 @@ printing_run imposed_files(const std::string& prefix, const std::string& documen
     return made;
 }
 
+printing_run imposed_zines(const std::string& prefix, const std::string& document,
+                           const std::vector<shown_page>& shown, const printer_options& options,
+                           const std::vector<std::string>& more)
+{
+    std::vector<std::string> arguments = options.arguments();
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    arguments.insert(arguments.end(), {"--zine", "-o", prefix, document});
+    const program_result run = run_bogenlauf_pdf(arguments);
+    EXPECT_EQ(run.exit_status, 0) << run.err;
+    constexpr int columns = 4;
+    constexpr int rows = 2;
+    printing_run made{{{}}, run.out};
+    for (const shown_page& side : read_pdf(prefix + ".pdf")) {
+        made.files.back().push_back({{}, {}, read_cells(side, shown, columns, rows), columns});
+    }
+    return made;
+}
+
 printing_run test_print_files(const std::string& prefix, const printer_options& options)
 {
     std::vector<std::string> arguments = options.arguments();
@@ -596,13 +632,17 @@ printing_run test_print_files(const std::string& prefix, const printer_options& 
 printing_outcome print_as_the_steps_say(const printer& device, habit user, const printer_options& options,
                                         const printing_run& run, std::size_t sheets)
 {
+    const steps_as_read steps(run.steps);
+    physical_stack blank(sheets, physical_sheet{tray_pose(device), {}, {}, {}});
+    // A zine's one file, on one side, on any printer.
+    if (run.files.size() == 1 && steps.say("Einseitig drucken, in einem Durchgang:")) {
+        return {print_pass(device, run.files.front(), blank), std::nullopt};
+    }
     if (options.duplex) {
         EXPECT_EQ(run.files.size(), 1U);
         return {print_duplex(device, run.files.front()), std::nullopt};
     }
     EXPECT_EQ(run.files.size(), 2U);
-    const steps_as_read steps(run.steps);
-    physical_stack blank(sheets, physical_sheet{tray_pose(device), {}, {}, {}});
     if (steps.say("Mit Bleistift ein Kreuz auf den obersten Bogen im Papiermagazin setzen, an die Kante, die zuerst "
                   "in den Drucker geht")) {
         blank.back().cross = pencil_cross{true, tray_pose(device).to_sheet(along_feed)};
@@ -648,6 +688,110 @@ booklet_reading read_booklet(const physical_stack& finished, const std::string& 
         const std::vector<int> pages = cut ? cut_and_stacked(signature, said.say("rechte Haelfte auf die linke legen"))
                                            : reading_order(signature);
         reading.pages.insert(reading.pages.end(), pages.begin(), pages.end());
+    }
+    return reading;
+}
+
+namespace {
+
+// "von einem Viertel bis zu drei Vierteln der Breite": a share of the width.
+double share_named(const std::string& words)
+{
+    return words == "einem Viertel" ? 0.25 : words == "der Mitte" ? 0.5 : 0.75;
+}
+
+// A zine's sheet as its folder sees it, laid printed side up and turned so
+// that `upright_page` stands upright: the page in each cell, row by row,
+// and whether it stands upright (or else upside down); none where a page
+// stands sideways.
+struct laid_zine {
+    std::array<int, 8> pages{};
+    std::array<bool, 8> upright{};
+};
+
+std::optional<laid_zine> laid_printed_side_up(const physical_sheet& sheet)
+{
+    const auto lowest = std::min_element(sheet.pages.begin(), sheet.pages.end(),
+                                         [](const printed_page& a, const printed_page& b) { return a.number < b.number; });
+    if (lowest == sheet.pages.end()) {
+        return laid_zine{};
+    }
+    const vector3 seen_from = normal_of(sheet.in_printer, lowest->on_face_a);
+    const vector3 upwards = sheet.in_printer.to_printer(lowest->top);
+    const vector3 right = cross(upwards, seen_from);
+    laid_zine laid;
+    for (const printed_page& page : sheet.pages) {
+        const vector3 place = sheet.in_printer.to_printer(page.place);
+        const vector3 top = sheet.in_printer.to_printer(page.top);
+        if (top != upwards && top != -upwards) {
+            return std::nullopt;
+        }
+        const int column = (dot(place, right) + 3) / 2;
+        const int row = (1 - dot(place, upwards)) / 2;
+        const auto at = static_cast<std::size_t>(row * 4 + column);
+        laid.pages.at(at) = page.number;
+        laid.upright.at(at) = top == upwards;
+    }
+    return laid;
+}
+
+} // namespace
+
+booklet_reading read_zines(const physical_stack& finished, const std::string& steps, int title_page,
+                           bool right_to_left)
+{
+    booklet_reading reading;
+    const steps_as_read said(steps);
+    static const std::regex laid_pattern(R"(die Titelseite (unten|oben) (rechts|links) aufrecht)");
+    static const std::regex cut_pattern(
+        R"(Durch beide Lagen am Falz entlang einschneiden, von ([A-Za-z ]+) bis zu ([A-Za-z ]+) der Breite)");
+    const std::optional<std::smatch> laid_as = said.find(laid_pattern);
+    const std::optional<std::smatch> cut = said.find(cut_pattern);
+    if (!laid_as || !cut || !said.say("Waagerecht in der Mitte falten, die bedruckte Seite aussen, und gefaltet lassen") ||
+        !said.say("Senkrecht bei einem Viertel und bei drei Vierteln falten") ||
+        !said.say("Die beiden Enden zueinander schieben")) {
+        ADD_FAILURE() << "the steps fold no zine as the simulation knows it:\n" << said.text();
+        return reading;
+    }
+    // Cut along the lengthwise fold between the outer quarters, each outer
+    // quarter stays a wing of its two cells joined at the fold; the middle
+    // quarters of either layer, joined at the middle crease, make the other
+    // two. Around the spine, the faces follow one another so.
+    if (share_named((*cut)[1]) != 0.25 || share_named((*cut)[2]) != 0.75) {
+        ADD_FAILURE() << "a cut the simulation cannot fold: " << (*cut)[0];
+        return reading;
+    }
+    constexpr std::array<std::size_t, 8> around_the_spine = {0, 4, 5, 6, 7, 3, 2, 1};
+    const std::size_t front_cell = ((*laid_as)[1] == "unten" ? 4U : 0U) + ((*laid_as)[2] == "rechts" ? 3U : 0U);
+    // The front page opens on the left where its wing lies right of the spine.
+    if (((*laid_as)[2] == "rechts") == right_to_left) {
+        ADD_FAILURE() << "the zine opens the other way: " << (*laid_as)[0];
+    }
+    physical_stack pile = finished;
+    const auto shows_title = [&](const physical_sheet& sheet) {
+        return std::any_of(sheet.pages.begin(), sheet.pages.end(),
+                           [&](const printed_page& page) { return page.number == title_page; });
+    };
+    if (said.say("so hinlegen, dass die Titelseite oben liegt") && !pile.empty() && shows_title(pile.front()) &&
+        !shows_title(pile.back())) {
+        std::reverse(pile.begin(), pile.end());
+    }
+    for (auto sheet = pile.rbegin(); sheet != pile.rend(); ++sheet) {
+        const std::optional<laid_zine> laid = laid_printed_side_up(*sheet);
+        if (!laid) {
+            reading.all_upright = false;
+            continue;
+        }
+        const auto start = static_cast<std::size_t>(
+            std::find(around_the_spine.begin(), around_the_spine.end(), front_cell) - around_the_spine.begin());
+        // Its back is the other face of its wing, next to it around the spine.
+        const std::size_t step = start % 2 == 0 ? 1 : around_the_spine.size() - 1;
+        for (std::size_t turned = 0; turned < around_the_spine.size(); ++turned) {
+            const std::size_t cell = around_the_spine[(start + turned * step) % around_the_spine.size()];
+            reading.pages.push_back(laid->pages.at(cell));
+            // Every head meets the lengthwise fold: upright below it, upside down above.
+            reading.all_upright = reading.all_upright && (laid->pages.at(cell) == 0 || laid->upright.at(cell) == (cell >= 4));
+        }
     }
     return reading;
 }

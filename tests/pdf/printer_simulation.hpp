@@ -87,6 +87,9 @@ std::vector<printer_options> every_option_set(bool duplex);
 struct printable_side {
     side_reading halves;
     std::vector<text_line> lines;
+    // A zine's side instead of halves: its cells row by row, in columns.
+    std::vector<half_reading> cells{};
+    int columns = 0;
 };
 
 using printable_file = std::vector<printable_side>;
@@ -101,6 +104,12 @@ struct printing_run {
 // The files that bogenlauf-pdf writes for the document with the options
 // and `more`.
 printing_run imposed_files(const std::string& prefix, const std::string& document,
+                           const std::vector<shown_page>& shown, const printer_options& options,
+                           const std::vector<std::string>& more = {});
+
+// The zines that bogenlauf-pdf writes with --zine, the options and `more`:
+// one file, each side read cell by cell.
+printing_run imposed_zines(const std::string& prefix, const std::string& document,
                            const std::vector<shown_page>& shown, const printer_options& options,
                            const std::vector<std::string>& more = {});
 
@@ -125,6 +134,7 @@ struct printed_page {
     vector3 top;  // where the page's top edge points
     vector3 half; // from the fold towards the half it sits on
     bool on_face_a;
+    vector3 place{}; // a cell's: from the side's middle to the cell's, in half cells
 };
 
 struct printed_line {
@@ -186,6 +196,16 @@ struct test_print_verdict {
     bool verdict_in_sight = false;      // on the face on top, before the turn
     int upright_verdicts = 0;           // after the turn
 };
+
+// The finished stack of zines read as the steps say: laid as they say, the
+// title page being the document page `title_page`, each sheet from the top
+// laid printed side up with its first page upright, folded along the lines
+// and cut where the steps say, its ends pushed together into four wings
+// around the spine, and the wings laid together with the front page, in
+// the cell the steps name, in front. Each zine must open on the reader's
+// left, or on the right with `right_to_left`.
+booklet_reading read_zines(const physical_stack& finished, const std::string& steps, int title_page,
+                           bool right_to_left);
 
 test_print_verdict read_test_print(const physical_stack& finished, const printer_options& given,
                                    const std::string& steps);

@@ -110,6 +110,7 @@ struct half_area {
     double left;
     double width;
     double height;
+    double top = 0; // from the top of the side
 };
 
 // Fitted: as large as the half allows in one direction, within it in the
@@ -119,7 +120,7 @@ bool placed_in(const half_area& half, const shown_page& original, const page_wor
                turn orientation, double scale, const point& middle_out)
 {
     const bool centred = near(middle_out.x, half.left + half.width / 2, position_tolerance) &&
-                         near(middle_out.y, half.height / 2, position_tolerance);
+                         near(middle_out.y, half.top + half.height / 2, position_tolerance);
 
     const bool across = sideways(orientation);
     const double shown_width = scale * (across ? original.height : original.width);
@@ -138,8 +139,9 @@ half_reading read_half(const shown_page& side, const half_area& half, const std:
 {
     std::vector<const word*> on_half;
     for (const word& each : side.words) {
-        const double x = each.bounds.centre().x;
-        if (x >= half.left && x < half.left + half.width) {
+        const point centre = each.bounds.centre();
+        if (centre.x >= half.left && centre.x < half.left + half.width && centre.y >= half.top &&
+            centre.y < half.top + half.height) {
             on_half.push_back(&each);
         }
     }
@@ -184,6 +186,20 @@ side_reading read_side(const shown_page& side, const std::vector<shown_page>& do
     const double half_width = side.width / 2;
     return {read_half(side, {0, half_width, side.height}, document),
             read_half(side, {half_width, half_width, side.height}, document)};
+}
+
+std::vector<half_reading> read_cells(const shown_page& side, const std::vector<shown_page>& document, int columns,
+                                     int rows)
+{
+    const double width = side.width / columns;
+    const double height = side.height / rows;
+    std::vector<half_reading> cells;
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            cells.push_back(read_half(side, {column * width, width, height, row * height}, document));
+        }
+    }
+    return cells;
 }
 
 std::vector<side_reading> read_sides(const std::string& path, const std::vector<shown_page>& document)

@@ -29,6 +29,11 @@ struct side_reading {
 
 side_reading read_side(const shown_page& side, const std::vector<shown_page>& document);
 
+// A side of `columns` by `rows` cells, each read as a half is, row by row
+// from the top left.
+std::vector<half_reading> read_cells(const shown_page& side, const std::vector<shown_page>& document, int columns,
+                                     int rows);
+
 // Every side of an imposed file.
 std::vector<side_reading> read_sides(const std::string& path, const std::vector<shown_page>& document);
 
