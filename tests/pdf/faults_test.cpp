@@ -455,6 +455,13 @@ INSTANTIATE_TEST_SUITE_P(every_kind, command_line_error, ::testing::Values(
     wrong_command_line{{"--rueckseite=ja", "DOC"}, "--rueckseite hat keinen Wert"},
     wrong_command_line{{"DOC", "--testdrucken"}, "\"--testdrucken\""}));
 
+// Options that the layout has no use for, and the two layouts together.
+INSTANTIATE_TEST_SUITE_P(layouts, command_line_error, ::testing::Values(
+    wrong_command_line{{"--zine", "--schneiden", "DOC"}, "Option --schneiden geht nicht zusammen mit --zine"},
+    wrong_command_line{{"DOC", "-l", "2", "--zine"}, "Option -l geht nicht zusammen mit --zine"},
+    wrong_command_line{{"--zine", "--versatz=1", "DOC"}, "Option --versatz geht nicht zusammen mit --zine"},
+    wrong_command_line{{"--schneiden", "--versatz=0,5", "DOC"}, "Option --versatz geht nicht zusammen mit --schneiden"}));
+
 // Known only once the document is read: still a wrong command line.
 INSTANTIATE_TEST_SUITE_P(page_lists_past_the_end, command_line_error, ::testing::Values(
     wrong_command_line{{"--seiten=999", "DOC"}, "doc.pdf: die Seitenliste \"999\" nennt Seite 999, das Dokument hat nur 5 Seiten"},

@@ -177,6 +177,16 @@ TEST(printing_steps, say_where_each_signature_starts)
              signature_case{80, {}, {"4. Den Stapel in der Mitte falten"}, false},
              signature_case{84, {}, {"Ein Stapel von 21 Bogen "}, true},
              signature_case{84, {"-l", "30"}, {"4. Den Stapel in der Mitte falten"}, false},
+             signature_case{30, {"--schneiden", "-l", "3"},
+                            {"ein Buchblock mit 32 Seiten auf 8 Bogen", "3 Stapel teilen:\n",
+                             "   Stapel 1: Bogen 1 bis 3, Seiten 1 bis 12\n",
+                             "   Stapel 3: Bogen 7 bis 8, Seiten 25 bis 32\n", "Stapel 1 oben"},
+                            false},
+             signature_case{84, {"--schneiden"}, {"4. Den Stapel so drehen, dass die Titelseite oben aufrecht steht"}, false},
+             signature_case{20, {"--zine"},
+                            {"3 Zines mit je 8 Seiten auf 3 Bogen", "   Zine 1: Bogen 1, Seiten 1 bis 8\n",
+                             "   Zine 3: Bogen 3, Seiten 17 bis 24\n"},
+                            false},
          }) {
         const program_result run = run_on_pages(folder, c.page_count, c.options);
         ASSERT_EQ(run.exit_status, 0) << run.err;
@@ -238,7 +248,9 @@ TEST(printing_steps, of_every_mode_stay_within_80_columns)
         for (const printer_options& options : every_option_set(duplex)) {
             for (const std::vector<std::string>& more : {std::vector<std::string>{"--testdruck", "-o", folder.path("")},
                                                           std::vector<std::string>{document},
-                                                          std::vector<std::string>{"-l", "4", "--versatz=1,5", document}}) {
+                                                          std::vector<std::string>{"-l", "4", "--versatz=1,5", document},
+                                                          std::vector<std::string>{"--schneiden", "-l", "4", document},
+                                                          std::vector<std::string>{"--zine", document}}) {
                 std::vector<std::string> arguments = options.arguments();
                 arguments.insert(arguments.end(), more.begin(), more.end());
                 const program_result run = run_bogenlauf_pdf(arguments);
