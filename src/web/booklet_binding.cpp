@@ -264,15 +264,17 @@ user_text failure_line(const imposing_failure& failed)
                             "erstellt hat, und sie dann neu wählen";
 }
 
-// The side's pages on its left and its right half.
+// The side's pages on its left and its right half; a zine's blank inside
+// has no cells.
 void write_side(json_writer& json, std::string_view name, const planned_side& printed)
 {
+    const bool blank = printed.pages.empty();
     json.key(name)
         .open('{')
         .key("left")
-        .number(printed.pages.front().document_page)
+        .number(blank ? 0 : printed.pages.front().document_page)
         .key("right")
-        .number(printed.pages.back().document_page)
+        .number(blank ? 0 : printed.pages.back().document_page)
         .key("turned")
         .truth(printed.turned)
         .close('}');

@@ -108,6 +108,9 @@ const cases = [
     first_sheet: "außen links leer, rechts 1; innen links 2, rechts 7, um 180 Grad gedreht",
   },
   { document: "Zeitung.pdf", make: made(8), options: ["-b", "Tabloid"] },
+  { document: "Buchblock.pdf", make: made(9), options: ["--schneiden", "-l", "2", "--rechts-nach-links"] },
+  { document: "Zine.pdf", make: made(10), options: ["--zine", "-d", "--rueckseite"] },
+  { document: "kein Zine.pdf", make: made(10), options: ["--zine", "-l", "2"] },
   {
     document: "eine Seite.pdf",
     make: made(1),
