@@ -144,6 +144,9 @@ void make_booklet(const std::string& document, const imposer::imposing_settings&
     for (const std::string& name : imposer::output_names(settings)) {
         check_output_name(name, &read->file().status());
     }
+    if (settings.preview) {
+        check_output_name(settings.preview_name, &read->file().status());
+    }
 
     pending_outputs outputs(document);
     const imposer::imposing_result result = imposer::make_booklet(document, read, settings, outputs);

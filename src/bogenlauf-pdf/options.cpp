@@ -136,6 +136,10 @@ const std::vector<option>& every_option()
          [](command_line& read, std::string_view, std::string_view value) {
              read.settings.pages = taken(imposer::read_page_list(value));
          }},
+        {group::booklet, '\0', "vorschau", "", value_kind::none, false,
+         "auch DOKUMENT-vorschau.pdf: das Heft, wie es gedruckt und\n"
+         "gefaltet zu lesen ist, aus den geschriebenen Bogen gemacht",
+         [](command_line& read, std::string_view, std::string_view) { read.settings.preview = true; }},
         {group::booklet, 'b', "", "FORMAT", value_kind::sheet_format, false,
          "der Bogen, immer quer: A4 (Vorgabe), A3, A5, Letter, Legal,\n"
          "Tabloid",

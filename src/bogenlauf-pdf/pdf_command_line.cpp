@@ -209,6 +209,9 @@ struct option_reader {
         }
         const std::string by_default =
             printing_a_test ? imposer::test_print_prefix : imposer::default_output_prefix(read.document);
+        // The preview goes where -o sends the files, under the document's name.
+        read.settings.preview_name = imposer::preview_name(
+            output_prefix(std::string(imposer::without_pdf_extension(read.document)), read.settings.output_prefix));
         read.settings.output_prefix = output_prefix(by_default, read.settings.output_prefix);
     }
 };

@@ -10,6 +10,7 @@
 #include <qpdf/QPDFExc.hh>
 
 #include "imposer/booklet_plan.hpp"
+#include "imposer/booklet_preview.hpp"
 #include "imposer/document_opening.hpp"
 #include "imposer/document_pages.hpp"
 #include "imposer/page_selection.hpp"
@@ -39,6 +40,33 @@ progress_report progress_of_file(const progress_report& progress, std::size_t fi
                             static_cast<double>(file + 1) / static_cast<double>(files));
 }
 
+// Hands the files on to the front end's sink and keeps their bytes, which
+// the preview is made of.
+class keeping_sink final : public output_sink {
+public:
+    explicit keeping_sink(output_sink& outputs) : outputs_(outputs) {}
+
+    void begin_file(const std::string& name) override
+    {
+        outputs_.begin_file(name);
+        kept_.emplace_back();
+    }
+
+    void write(std::string_view bytes) override
+    {
+        outputs_.write(bytes);
+        kept_.back().append(bytes);
+    }
+
+    void end_file() override { outputs_.end_file(); }
+
+    [[nodiscard]] const std::vector<std::string>& kept() const { return kept_; }
+
+private:
+    output_sink& outputs_;
+    std::vector<std::string> kept_;
+};
+
 // The document and the last PDF made of it, which is taken apart first.
 struct read_and_made {
     std::shared_ptr<QPDF> read;
@@ -65,7 +93,8 @@ imposed_booklet impose(std::string_view document_name, const std::shared_ptr<con
     placement_summary placement;
     std::shared_ptr<QPDF> last_made;
     std::vector<QPDFExc> output_warnings;
-    write_outputs(names, outputs, [&](std::size_t output, Pipeline& pipeline) {
+    keeping_sink kept(outputs);
+    write_outputs(names, settings.preview ? kept : outputs, [&](std::size_t output, Pipeline& pipeline) {
         // Taken apart before the next is made, so that one is held at a time.
         last_made.reset();
         read_or_fail_as_damaged(document_name, [&] {
@@ -80,6 +109,9 @@ imposed_booklet impose(std::string_view document_name, const std::shared_ptr<con
             last_made = placed.made;
         });
     });
+    if (settings.preview) {
+        write_preview(plan, settings, kept.kept(), outputs);
+    }
 
     const std::vector<user_text> told_of_pages =
         page_warnings(document_name, pages_read.problems, search.wait_for_all_rounds());

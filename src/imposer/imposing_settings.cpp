@@ -21,6 +21,11 @@ std::string default_output_prefix(std::string_view document_name)
     return std::string(without_pdf_extension(document_name)) + "-heft";
 }
 
+std::string preview_name(std::string_view prefix)
+{
+    return std::string(prefix) + "-vorschau.pdf";
+}
+
 std::vector<std::string> output_names(const imposing_settings& settings)
 {
     if (settings.duplex || settings.layout == binding_layout::zine) {

@@ -36,6 +36,8 @@ struct imposing_settings {
     double creep = 0; // millimetres the innermost sheet of a signature moves towards the fold
     page_selection pages;             // the document's pages that make the booklet
     binding_layout layout = binding_layout::folded;
+    bool preview = false;             // the preview of the folded booklet too, written after its files
+    std::string preview_name;         // its name
 };
 
 // The name without its ".pdf" in any case, if there is more to it.
@@ -47,6 +49,10 @@ std::string default_output_prefix(std::string_view document_name);
 
 // The prefix of the test print when none is given.
 inline constexpr const char* test_print_prefix = "testdruck";
+
+// The preview's name for files that start with `prefix`, as
+// "DOKUMENT-vorschau.pdf" for "DOKUMENT".
+std::string preview_name(std::string_view prefix);
 
 // The files of a run in printing order: the one of duplex printing or of a
 // zine's one pass, or one for each pass.

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <limits>
 
+#include <qpdf/QUtil.hh>
+
 namespace bogenlauf::imposer {
 
 namespace {
@@ -53,6 +55,11 @@ QPDFObjectHandle pdf_rectangle(const QPDFObjectHandle::Rectangle& box)
         rectangle.appendItem(QPDFObjectHandle::newReal(decimal_number(value, most_decimals)));
     }
     return rectangle;
+}
+
+std::string pdf_string(const user_text& text)
+{
+    return QPDFObjectHandle::newString(QUtil::utf8_to_win_ansi(text.spelled(spelling::umlauts))).unparse();
 }
 
 } // namespace bogenlauf::imposer

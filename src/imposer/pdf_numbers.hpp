@@ -1,10 +1,12 @@
-// Numbers, matrices and rectangles as the booklets write them.
+// Numbers, matrices, rectangles and words as the booklets write them.
 #pragma once
 
 #include <string>
 
 #include <qpdf/QPDFMatrix.hh>
 #include <qpdf/QPDFObjectHandle.hh>
+
+#include "imposer/user_text.hpp"
 
 namespace bogenlauf::imposer {
 
@@ -19,5 +21,9 @@ std::string pdf_matrix(const QPDFMatrix& matrix);
 
 // A box as an array of 4 numbers, to 6 places.
 QPDFObjectHandle pdf_rectangle(const QPDFObjectHandle::Rectangle& box);
+
+// The program's words in the standard fonts' WinAnsiEncoding, as a PDF
+// string.
+std::string pdf_string(const user_text& text);
 
 } // namespace bogenlauf::imposer

@@ -147,11 +147,14 @@ private:
     QPDFObjectHandle last_copy_;      // in the output
 };
 
-// The turn of a side by 180 degrees about the sheet's centre.
+} // namespace
+
 QPDFMatrix turned_side(const sheet_format& sheet)
 {
     return {-1, 0, 0, -1, sheet.width, sheet.height};
 }
+
+namespace {
 
 // The sheets' content streams of one output, one for each text: most
 // sheets show their two pages at the same places, and share one stream, as
@@ -176,8 +179,8 @@ private:
     std::map<std::string, QPDFObjectHandle> streams_;
 };
 
-// A cell of the sheet's side in the sheet's own space, as the side is
-// seen: columns from the left, rows from the top.
+} // namespace
+
 rectangle cell_of(const sheet_format& sheet, const folding_scheme& folding, const planned_page& page)
 {
     const double width = sheet.width / folding.columns;
@@ -186,6 +189,8 @@ rectangle cell_of(const sheet_format& sheet, const folding_scheme& folding, cons
     const double bottom = (folding.rows - 1 - page.row) * height;
     return {left, bottom, left + width, bottom + height};
 }
+
+namespace {
 
 // The names of the forms on a side: a sheet folded once has its halves.
 std::string form_name(const folding_scheme& folding, const planned_page& page)

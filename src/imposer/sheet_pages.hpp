@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <qpdf/QPDF.hh>
+#include <qpdf/QPDFMatrix.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 
 #include "imposer/booklet_plan.hpp"
@@ -26,6 +27,14 @@ struct placed_sides {
     // place of one of those pages among the document's.
     std::vector<std::pair<std::size_t, QPDFObjectHandle>> stored_forms;
 };
+
+// The turn of a side by 180 degrees about the sheet's centre.
+QPDFMatrix turned_side(const sheet_format& sheet);
+
+// A cell of the sheet's side in the sheet's own space, as the side is
+// seen before any turn: columns from the left, rows from the top.
+QPDFObjectHandle::Rectangle cell_of(const sheet_format& sheet, const folding_scheme& folding,
+                                    const planned_page& page);
 
 // Places the planned sides as the pages of a new PDF; progress, where asked
 // for, goes from 0 to 1 as they are placed.

@@ -5,7 +5,6 @@
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
-#include <qpdf/QUtil.hh>
 
 #include "booklet/printing_order.hpp"
 #include "imposer/booklet_plan.hpp"
@@ -262,13 +261,6 @@ std::vector<std::vector<side_texts>> texts_of_each_output(const imposing_setting
         }
     }
     return texts;
-}
-
-// The program's words in the standard fonts' WinAnsiEncoding, as a PDF
-// string.
-std::string pdf_string(const user_text& text)
-{
-    return QPDFObjectHandle::newString(QUtil::utf8_to_win_ansi(text.spelled(spelling::umlauts))).unparse();
 }
 
 std::string number(double value)

@@ -128,6 +128,9 @@ constexpr std::array setting_rows = {
     setting_row{"pages", [](imposing_settings& settings, std::string_view value) {
                     return take_option_value(settings.pages, read_page_list(value));
                 }},
+    setting_row{"preview", [](imposing_settings& settings, std::string_view value) {
+                    return take_switch(settings.preview, value);
+                }},
     setting_row{"sheet", [](imposing_settings& settings, std::string_view value) -> refusal {
                     const std::optional<sheet_format> format = find_sheet_format(value);
                     if (!format) {
@@ -444,7 +447,10 @@ std::string impose(const char* document_name, double document_size, const char* 
     const auto document = std::make_shared<chosen_document>(document_name, static_cast<std::uint64_t>(document_size));
     std::string description = run(setting_lines, default_output_prefix(document_name),
                                   [&](const imposing_settings& read, output_sink& files) {
-                                      return make_booklet(document_name, document, read, files,
+                                      imposing_settings with_preview = read;
+                                      with_preview.preview_name =
+                                          preview_name(without_pdf_extension(document_name));
+                                      return make_booklet(document_name, document, with_preview, files,
                                                           [](double share) { report_progress(share); });
                                   });
     return document->changed() ? describe_failure(document->changed_line()) : description;

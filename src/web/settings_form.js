@@ -105,6 +105,14 @@ const option_rows = [
     hint: "in dieser Reihenfolge, etwa 3-18,21; z ist die letzte Seite",
   },
   {
+    kind: "switch",
+    group: "Heft",
+    option: "--vorschau",
+    setting: "preview",
+    label: "auch eine Vorschau des gefalteten Hefts",
+    hint: "aus den geschriebenen Bogen gemacht, jede Seite mit ihrem Bogen beschriftet",
+  },
+  {
     kind: "list",
     group: "Bogen",
     option: "-b",

@@ -6,6 +6,8 @@
 #include <qpdf/QPDFWriter.hh>
 
 #include <cstddef>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 #include <utility>
@@ -444,6 +446,26 @@ std::string damaged_object(const std::string& document_bytes)
     }
     damaged.replace(at, std::string(damaged_unused_object).size(), damaged_unused_object);
     return damaged;
+}
+
+void swap_pages(const std::string& path, int first, int second)
+{
+    // Read whole first: the library reads the file as it needs its parts.
+    std::ifstream file(path, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    QPDF document;
+    document.processMemoryFile(path.c_str(), bytes.data(), bytes.size());
+    QPDFPageDocumentHelper pages(document);
+    std::vector<QPDFPageObjectHelper> in_order = pages.getAllPages();
+    std::swap(in_order.at(static_cast<std::size_t>(first - 1)), in_order.at(static_cast<std::size_t>(second - 1)));
+    for (QPDFPageObjectHelper& page : in_order) {
+        pages.removePage(page);
+    }
+    for (QPDFPageObjectHelper& page : in_order) {
+        pages.addPage(page, false);
+    }
+    QPDFWriter writer(document, path.c_str());
+    writer.write();
 }
 
 } // namespace bogenlauf::testing

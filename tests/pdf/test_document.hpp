@@ -79,6 +79,10 @@ std::string damaged_object(const std::string& document_bytes);
 
 void make_document(const std::string& path, int page_count, const document_options& options = {});
 
+// The PDF at `path` with its pages `first` and `second` (from 1) changing
+// places, written back to it.
+void swap_pages(const std::string& path, int first, int second);
+
 // A document of one A5 page for what a printout shows beyond the page's own
 // content: its objects are written in the syntax of PDF and made by the
 // PDF library, each string referring to the named ones as {name}.

@@ -1,0 +1,234 @@
+#include "imposer/booklet_preview.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <utility>
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFMatrix.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+
+#include "imposer/pdf_numbers.hpp"
+#include "imposer/pdf_writing.hpp"
+#include "imposer/sheet_pages.hpp"
+
+namespace bogenlauf::imposer {
+
+namespace {
+
+using rectangle = QPDFObjectHandle::Rectangle;
+
+// The strip below the pages that says where they are printed.
+constexpr double label_height = 24;
+constexpr double label_size = 9;
+constexpr double label_margin = 6;
+
+// Where a page of the booklet is printed: on which side of which output.
+struct printed_at {
+    std::size_t output = 0;
+    std::size_t side = 0; // in the output, from 0
+    const planned_side* on = nullptr;
+    const planned_page* page = nullptr;
+};
+
+// By the booklet page, from 1 at 0.
+std::vector<printed_at> where_printed(const booklet_plan& plan)
+{
+    std::vector<printed_at> pages(static_cast<std::size_t>(plan.size()));
+    for (std::size_t output = 0; output < plan.outputs.size(); ++output) {
+        const std::vector<planned_side>& sides = plan.outputs[output];
+        for (std::size_t side = 0; side < sides.size(); ++side) {
+            for (const planned_page& page : sides[side].pages) {
+                pages[static_cast<std::size_t>(page.booklet_page - 1)] = {output, side, &sides[side], &page};
+            }
+        }
+    }
+    return pages;
+}
+
+// From a cell of `width` by `height` whose page is turned by `quarter_turns`
+// clockwise onto that page upright, its lower left corner at the origin.
+QPDFMatrix upright_from_cell(int quarter_turns, double width, double height)
+{
+    switch (quarter_turns) {
+    case 1:
+        return {0, 1, -1, 0, height, 0};
+    case 2:
+        return {-1, 0, 0, -1, width, height};
+    case 3:
+        return {0, -1, 1, 0, 0, width};
+    default:
+        return {};
+    }
+}
+
+struct page_size {
+    double width;
+    double height;
+};
+
+page_size upright_size(const rectangle& cell, int quarter_turns)
+{
+    const double width = cell.urx - cell.llx;
+    const double height = cell.ury - cell.lly;
+    return quarter_turns % 2 == 1 ? page_size{height, width} : page_size{width, height};
+}
+
+std::string number(double value)
+{
+    return decimal_number(value, 2);
+}
+
+// "Bogen 3, innen; Lage 1": the sheet and its side the page is printed on.
+user_text label_of(const planned_side& side)
+{
+    return "Bogen " + std::to_string(side.sheet + 1) + (side.outside ? ", außen" : ", innen") + "; Lage " +
+           std::to_string(side.signature + 1);
+}
+
+QPDFObjectHandle label_font(QPDF& preview)
+{
+    QPDFObjectHandle font = QPDFObjectHandle::newDictionary();
+    font.replaceKey("/Type", QPDFObjectHandle::newName("/Font"));
+    font.replaceKey("/Subtype", QPDFObjectHandle::newName("/Type1"));
+    font.replaceKey("/BaseFont", QPDFObjectHandle::newName("/Helvetica"));
+    font.replaceKey("/Encoding", QPDFObjectHandle::newName("/WinAnsiEncoding"));
+    QPDFObjectHandle fonts = QPDFObjectHandle::newDictionary();
+    fonts.replaceKey("/Schrift", preview.makeIndirectObject(font));
+    return fonts;
+}
+
+// The booklet's files as read back, and each of their sides as a form of
+// the preview, made once however many pages show it.
+class written_sides {
+public:
+    written_sides(QPDF& preview, const std::vector<std::string>& written) : preview_(preview)
+    {
+        for (const std::string& bytes : written) {
+            auto& file = files_.emplace_back(std::make_unique<QPDF>());
+            file->setSuppressWarnings(true);
+            file->processMemoryFile("booklet file", bytes.data(), bytes.size());
+            sides_.push_back(QPDFPageDocumentHelper(*file).getAllPages());
+        }
+    }
+
+    QPDFObjectHandle form_of(std::size_t output, std::size_t side)
+    {
+        QPDFObjectHandle& form = forms_[{output, side}];
+        if (!form.isInitialized()) {
+            form = preview_.copyForeignObject(sides_.at(output).at(side).getFormXObjectForPage());
+        }
+        return form;
+    }
+
+private:
+    QPDF& preview_;
+    std::vector<std::unique_ptr<QPDF>> files_;
+    std::vector<std::vector<QPDFPageObjectHelper>> sides_;
+    std::map<std::pair<std::size_t, std::size_t>, QPDFObjectHandle> forms_;
+};
+
+class preview_pages {
+public:
+    preview_pages(QPDF& preview, const booklet_plan& plan, const sheet_format& sheet,
+                  const std::vector<std::string>& written)
+        : preview_(preview), plan_(plan), sheet_(sheet), printed_(where_printed(plan)), sides_(preview, written),
+          fonts_(label_font(preview))
+    {
+    }
+
+    // The page of the preview that shows the booklet page.
+    QPDFObjectHandle page_of(std::int32_t booklet_page)
+    {
+        const printed_at& at = printed_.at(static_cast<std::size_t>(booklet_page - 1));
+        const rectangle cell = cell_of(sheet_, plan_.folding, *at.page);
+        const page_size size = upright_size(cell, at.page->quarter_turns);
+        QPDFObjectHandle xobjects = QPDFObjectHandle::newDictionary();
+        xobjects.replaceKey("/Bogenseite", sides_.form_of(at.output, at.side));
+        QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
+        resources.replaceKey("/XObject", xobjects);
+        resources.replaceKey("/Font", fonts_);
+        QPDFObjectHandle page = QPDFObjectHandle::newDictionary();
+        page.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
+        page.replaceKey("/MediaBox", pdf_rectangle({0, 0, size.width, size.height + label_height}));
+        page.replaceKey("/Resources", resources);
+        page.replaceKey("/Contents",
+                        QPDFObjectHandle::newStream(&preview_, cut_out(at, cell) + frame(size) + label(*at.on)));
+        return preview_.makeIndirectObject(page);
+    }
+
+private:
+    // The cell of the written side, clipped, turned upright and moved
+    // above the label. The rest of the side lies beyond the page, where no
+    // reader takes its text for the page's.
+    std::string cut_out(const printed_at& at, const rectangle& cell) const
+    {
+        const page_size size = upright_size(cell, at.page->quarter_turns);
+        QPDFMatrix placed;
+        placed.translate(0, label_height);
+        placed.concat(upright_from_cell(at.page->quarter_turns, cell.urx - cell.llx, cell.ury - cell.lly));
+        placed.translate(-cell.llx, -cell.lly);
+        if (at.on->turned) {
+            placed.concat(turned_side(sheet_));
+        }
+        return "q 0 " + number(label_height) + " " + number(size.width) + " " + number(size.height) + " re W n " +
+               pdf_matrix(placed) + " cm /Bogenseite Do Q\n";
+    }
+
+    // The page's edges, where the sheet is cut or folded.
+    static std::string frame(const page_size& size)
+    {
+        return "q 0.6 G 0.5 w 0 " + number(label_height) + " " + number(size.width) + " " + number(size.height) +
+               " re S Q\n";
+    }
+
+    static std::string label(const planned_side& side)
+    {
+        return "BT /Schrift " + number(label_size) + " Tf " + number(label_margin) + " " +
+               number((label_height - label_size) / 2) + " Td " + pdf_string(label_of(side)) + " Tj ET\n";
+    }
+
+    QPDF& preview_;
+    const booklet_plan& plan_;
+    const sheet_format& sheet_;
+    std::vector<printed_at> printed_;
+    written_sides sides_;
+    QPDFObjectHandle fonts_;
+};
+
+// Viewers show the front cover alone, then the spreads, as the booklet is
+// read: each page of its own, so that the rest of the sheet it is cut from
+// lies beyond it.
+void show_as_spreads(QPDF& preview, bool right_to_left)
+{
+    QPDFObjectHandle catalog = preview.getRoot();
+    catalog.replaceKey("/PageLayout", QPDFObjectHandle::newName("/TwoPageRight"));
+    if (right_to_left) {
+        QPDFObjectHandle preferences = QPDFObjectHandle::newDictionary();
+        preferences.replaceKey("/Direction", QPDFObjectHandle::newName("/R2L"));
+        catalog.replaceKey("/ViewerPreferences", preferences);
+    }
+}
+
+} // namespace
+
+void write_preview(const booklet_plan& plan, const imposing_settings& settings,
+                   const std::vector<std::string>& written, output_sink& sink)
+{
+    QPDF preview;
+    preview.emptyPDF();
+    preview.setSuppressWarnings(true);
+    preview_pages pages(preview, plan, settings.sheet, written);
+    QPDFPageDocumentHelper preview_document(preview);
+    for (std::int32_t booklet_page = 1; booklet_page <= plan.size(); ++booklet_page) {
+        preview_document.addPage(pages.page_of(booklet_page), false);
+    }
+    show_as_spreads(preview, settings.right_to_left);
+    write_outputs({settings.preview_name}, sink,
+                  [&](std::size_t /*output*/, Pipeline& pipeline) { write_pdf(preview, pipeline); });
+}
+
+} // namespace bogenlauf::imposer

@@ -1,0 +1,24 @@
+// The preview of the folded booklet, made of the booklet's files as they were
+// written: each page of the booklet is the part of the written sheet side
+// that the plan puts there, cut out and turned as the fold turns it, so that
+// a mistake in the files shows in the preview. A page of the preview for
+// each page of the booklet, labelled with the sheet and side it is printed
+// on; viewers show them as the reader sees the booklet: the front cover
+// alone, every spread, the back cover.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "imposer/booklet_plan.hpp"
+#include "imposer/front_end_interfaces.hpp"
+#include "imposer/imposing_settings.hpp"
+
+namespace bogenlauf::imposer {
+
+// Writes the preview under the settings' preview name into the sink, made
+// of `written`: the bytes of each output file of the plan, in printing order.
+void write_preview(const booklet_plan& plan, const imposing_settings& settings,
+                   const std::vector<std::string>& written, output_sink& sink);
+
+} // namespace bogenlauf::imposer

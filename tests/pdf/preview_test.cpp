@@ -1,0 +1,184 @@
+// The preview of the folded booklet, read with poppler: its pages show the
+// document's pages in reading order, upright, for every printer's options
+// and every layout, each labelled with its sheet; it is made of the files as
+// written, so that two sides swapped in a file show as swapped.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "imposer/booklet_maker.hpp"
+#include "imposer/booklet_plan.hpp"
+#include "imposer/booklet_preview.hpp"
+#include "imposer/in_memory.hpp"
+#include "imposer/page_selection.hpp"
+#include "pdf_reader.hpp"
+#include "pdf_test_support.hpp"
+#include "printer_simulation.hpp"
+#include "side_reading.hpp"
+
+namespace bogenlauf::testing {
+namespace {
+
+struct preview_page {
+    int page = 0; // the document page shown, 0 for a blank one
+    bool upright = true;
+    std::string label;
+};
+
+// What each page of the preview shows: the number of "Seite N", which way
+// it reads, and the line below the page that names its sheet.
+std::vector<preview_page> read_preview(const std::string& path)
+{
+    std::vector<preview_page> read;
+    for (const shown_page& shown : read_pdf(path)) {
+        preview_page& page = read.emplace_back();
+        for (const text_line& line : lines_of(shown)) {
+            if (line.words.size() == 2 && line.words[0] == "Seite") {
+                page.page = std::stoi(line.words[1]);
+                page.upright = line.orientation == turn::upright;
+            } else if (!line.words.empty() && line.words[0] == "Bogen") {
+                for (const std::string& each : line.words) {
+                    page.label += (page.label.empty() ? "" : " ") + each;
+                }
+            }
+        }
+    }
+    return read;
+}
+
+std::vector<int> pages_of(const std::vector<preview_page>& preview)
+{
+    std::vector<int> pages;
+    for (const preview_page& page : preview) {
+        pages.push_back(page.page);
+    }
+    return pages;
+}
+
+bool all_upright(const std::vector<preview_page>& preview)
+{
+    for (const preview_page& page : preview) {
+        if (!page.upright) {
+            return false;
+        }
+    }
+    return true;
+}
+
+struct layout_case {
+    std::vector<std::string> options;
+    std::vector<int> wanted; // the document pages in reading order, 0 for a blank page
+};
+
+TEST(preview, reads_in_order_and_upright_with_every_printer_option_and_layout)
+{
+    scratch_folder folder;
+    const std::string document = folder.path("doc.pdf");
+    make_document(document, 10);
+    const std::vector<int> ten_pages{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0, 0};
+    for (const layout_case& c : {
+             layout_case{{}, ten_pages},
+             layout_case{{"-l", "1"}, ten_pages},
+             layout_case{{"--rueckseite"}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 10}},
+             layout_case{{"--rechts-nach-links"}, ten_pages},
+             layout_case{{"--seiten=3-5,z,1"}, {3, 4, 5, 10, 1, 0, 0, 0}},
+             layout_case{{"--versatz=3", "-b", "A3"}, ten_pages},
+             layout_case{{"--seiten=2-z", "--rueckseite", "--rechts-nach-links", "-l", "1"},
+                         {2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0, 10}},
+         }) {
+        for (const bool duplex : {false, true}) {
+            for (const printer_options& printer : every_option_set(duplex)) {
+                std::vector<std::string> arguments = printer.arguments();
+                arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+                const std::string how = printer.name() + " " + ::testing::PrintToString(c.options);
+                arguments.insert(arguments.end(), {"--vorschau", document});
+                const program_result run = run_bogenlauf_pdf(arguments);
+                ASSERT_EQ(run.exit_status, 0) << how << ": " << run.err;
+                const std::vector<preview_page> preview = read_preview(folder.path("doc-vorschau.pdf"));
+                EXPECT_EQ(pages_of(preview), c.wanted) << how;
+                EXPECT_TRUE(all_upright(preview)) << how;
+            }
+        }
+    }
+}
+
+TEST(preview, labels_each_page_with_its_sheet_side_and_signature)
+{
+    scratch_folder folder;
+    const std::string document = folder.path("doc.pdf");
+    make_document(document, 8);
+    const program_result run = run_bogenlauf_pdf({"-l", "1", "--vorschau", document});
+    ASSERT_EQ(run.exit_status, 0) << run.err;
+    std::vector<std::string> labels;
+    for (const preview_page& page : read_preview(folder.path("doc-vorschau.pdf"))) {
+        labels.push_back(page.label);
+    }
+    const std::string sheet_1 = "Bogen 1, au\xc3\x9f" "en; Lage 1";
+    const std::string sheet_2 = "Bogen 2, au\xc3\x9f" "en; Lage 2";
+    EXPECT_EQ(labels, (std::vector<std::string>{sheet_1, "Bogen 1, innen; Lage 1", "Bogen 1, innen; Lage 1", sheet_1,
+                                                sheet_2, "Bogen 2, innen; Lage 2", "Bogen 2, innen; Lage 2", sheet_2}));
+}
+
+// The files with and without the preview are the same, byte for byte, and
+// it goes where -o sends them, under the document's name.
+TEST(preview, leaves_the_booklet_as_it_is_and_follows_the_prefix)
+{
+    scratch_folder folder;
+    const std::string document = folder.path("doc.pdf");
+    make_document(document, 6);
+    ASSERT_EQ(run_bogenlauf_pdf({"-o", folder.path("ohne"), document}).exit_status, 0);
+    const program_result run = run_bogenlauf_pdf({"--vorschau", "-o", folder.path("mit"), document});
+    ASSERT_EQ(run.exit_status, 0) << run.err;
+    EXPECT_EQ(folder.contents(),
+              (std::vector<std::string>{"doc.pdf", "mit-1.pdf", "mit-2.pdf", "mit-vorschau.pdf", "ohne-1.pdf",
+                                        "ohne-2.pdf"}));
+    for (const char* pass : {"-1.pdf", "-2.pdf"}) {
+        EXPECT_EQ(read_file(folder.path(std::string("mit") + pass)), read_file(folder.path(std::string("ohne") + pass)))
+            << pass;
+    }
+}
+
+// Two sides of the first file change places before the preview is made:
+// the pages on them show each other's document pages.
+TEST(preview, shows_sides_swapped_in_a_written_file)
+{
+    scratch_folder folder;
+    const std::string document = folder.path("doc.pdf");
+    make_document(document, 8);
+    const std::string document_bytes = read_file(document);
+    imposer::imposing_settings settings;
+    settings.output_prefix = "heft";
+    imposer::memory_sink written;
+    const imposer::imposing_result made = imposer::make_booklet(
+        "doc.pdf", std::make_shared<imposer::document_in_memory>(document_bytes), settings, written);
+    ASSERT_TRUE(std::holds_alternative<imposer::imposed_booklet>(made));
+    const std::string first_file = folder.path("heft-1.pdf");
+    write_file(first_file, written.files().at(0).bytes);
+    swap_pages(first_file, 1, 2);
+
+    const imposer::booklet_plan plan =
+        imposer::plan_booklet(settings, imposer::booklet_pages({1, 2, 3, 4, 5, 6, 7, 8}, false));
+    settings.preview_name = "vorschau.pdf";
+    imposer::memory_sink preview;
+    imposer::write_preview(plan, settings, {read_file(first_file), written.files().at(1).bytes}, preview);
+    write_file(folder.path("vorschau.pdf"), preview.files().at(0).bytes);
+
+    std::vector<int> wanted{1, 2, 3, 4, 5, 6, 7, 8};
+    const std::vector<imposer::planned_side>& sides = plan.outputs.at(0);
+    for (std::size_t cell = 0; cell < sides.at(0).pages.size(); ++cell) {
+        const imposer::planned_page& one = sides.at(0).pages.at(cell);
+        const imposer::planned_page& other = sides.at(1).pages.at(cell);
+        wanted.at(static_cast<std::size_t>(one.booklet_page - 1)) = other.document_page;
+        wanted.at(static_cast<std::size_t>(other.booklet_page - 1)) = one.document_page;
+    }
+    const std::vector<preview_page> read = read_preview(folder.path("vorschau.pdf"));
+    EXPECT_EQ(pages_of(read), wanted);
+    EXPECT_TRUE(all_upright(read));
+}
+
+} // namespace
+} // namespace bogenlauf::testing
