@@ -60,7 +60,7 @@ public:
 
     void end_file() override { outputs_.end_file(); }
 
-    [[nodiscard]] const std::vector<std::string>& kept() const { return kept_; }
+    [[nodiscard]] std::vector<std::string> take_kept() { return std::move(kept_); }
 
 private:
     output_sink& outputs_;
@@ -71,6 +71,7 @@ private:
 struct read_and_made {
     std::shared_ptr<QPDF> read;
     std::shared_ptr<QPDF> made;
+    std::shared_ptr<const void> preview;
 };
 
 imposed_booklet impose(std::string_view document_name, const std::shared_ptr<const document_source>& source,
@@ -109,8 +110,9 @@ imposed_booklet impose(std::string_view document_name, const std::shared_ptr<con
             last_made = placed.made;
         });
     });
+    std::shared_ptr<const void> preview;
     if (settings.preview) {
-        write_preview(plan, settings, kept.kept(), outputs);
+        preview = write_preview(plan, settings, kept.take_kept(), outputs);
     }
 
     const std::vector<user_text> told_of_pages =
@@ -119,7 +121,7 @@ imposed_booklet impose(std::string_view document_name, const std::shared_ptr<con
     warn_if_repaired(output_warnings, document, document_name, warnings);
     const booklet_summary summary{page_count, static_cast<std::int32_t>(selected.size()), placement};
     return {printing_steps(document_name, settings, plan, summary, names), warnings, sheets_as_first_printed(plan),
-            std::make_shared<read_and_made>(read_and_made{opened.document, last_made})};
+            std::make_shared<read_and_made>(read_and_made{opened.document, last_made, preview})};
 }
 
 // The test print is about the printer alone: it is printed as a folded

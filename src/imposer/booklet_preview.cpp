@@ -155,8 +155,7 @@ public:
         page.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
         page.replaceKey("/MediaBox", pdf_rectangle({0, 0, size.width, size.height + label_height}));
         page.replaceKey("/Resources", resources);
-        page.replaceKey("/Contents",
-                        QPDFObjectHandle::newStream(&preview_, cut_out(at, cell) + frame(size) + label(*at.on)));
+        page.replaceKey("/Contents", stream_of(cut_out(at, cell) + frame(size) + label(*at.on)));
         return preview_.makeIndirectObject(page);
     }
 
@@ -191,12 +190,34 @@ private:
                number((label_height - label_size) / 2) + " Td " + pdf_string(label_of(side)) + " Tj ET\n";
     }
 
+    // Pages cut out of the same cells of sheets with the same label share
+    // their content, as the sides of the booklet do.
+    QPDFObjectHandle stream_of(const std::string& content)
+    {
+        QPDFObjectHandle& stream = streams_[content];
+        if (!stream.isInitialized()) {
+            stream = QPDFObjectHandle::newStream(&preview_, content);
+            // A few hundred bytes: compressing would take longer than it saves.
+            stream.setFilterOnWrite(false);
+        }
+        return stream;
+    }
+
     QPDF& preview_;
     const booklet_plan& plan_;
     const sheet_format& sheet_;
     std::vector<printed_at> printed_;
     written_sides sides_;
     QPDFObjectHandle fonts_;
+    std::map<std::string, QPDFObjectHandle> streams_;
+};
+
+// The preview, the files as read, which it takes its sides from as it is
+// written, and their bytes, which those read.
+struct made_preview {
+    std::vector<std::string> written;
+    QPDF preview;
+    std::unique_ptr<preview_pages> pages;
 };
 
 // Viewers show the front cover alone, then the spreads, as the booklet is
@@ -215,13 +236,16 @@ void show_as_spreads(QPDF& preview, bool right_to_left)
 
 } // namespace
 
-void write_preview(const booklet_plan& plan, const imposing_settings& settings,
-                   const std::vector<std::string>& written, output_sink& sink)
+std::shared_ptr<const void> write_preview(const booklet_plan& plan, const imposing_settings& settings,
+                                          std::vector<std::string> written, output_sink& sink)
 {
-    QPDF preview;
+    auto made = std::make_shared<made_preview>();
+    made->written = std::move(written);
+    QPDF& preview = made->preview;
     preview.emptyPDF();
     preview.setSuppressWarnings(true);
-    preview_pages pages(preview, plan, settings.sheet, written);
+    made->pages = std::make_unique<preview_pages>(preview, plan, settings.sheet, made->written);
+    preview_pages& pages = *made->pages;
     QPDFPageDocumentHelper preview_document(preview);
     for (std::int32_t booklet_page = 1; booklet_page <= plan.size(); ++booklet_page) {
         preview_document.addPage(pages.page_of(booklet_page), false);
@@ -229,6 +253,7 @@ void write_preview(const booklet_plan& plan, const imposing_settings& settings,
     show_as_spreads(preview, settings.right_to_left);
     write_outputs({settings.preview_name}, sink,
                   [&](std::size_t /*output*/, Pipeline& pipeline) { write_pdf(preview, pipeline); });
+    return made;
 }
 
 } // namespace bogenlauf::imposer

@@ -7,6 +7,7 @@
 // alone, every spread, the back cover.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,10 @@
 namespace bogenlauf::imposer {
 
 // Writes the preview under the settings' preview name into the sink, made
-// of `written`: the bytes of each output file of the plan, in printing order.
-void write_preview(const booklet_plan& plan, const imposing_settings& settings,
-                   const std::vector<std::string>& written, output_sink& sink);
+// of `written`: the bytes of each output file of the plan, in printing
+// order. Gives the preview as made and the files as read, which take a
+// while to take apart, as the booklet's `read_and_made` does.
+std::shared_ptr<const void> write_preview(const booklet_plan& plan, const imposing_settings& settings,
+                                          std::vector<std::string> written, output_sink& sink);
 
 } // namespace bogenlauf::imposer
