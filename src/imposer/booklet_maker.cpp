@@ -17,6 +17,7 @@
 #include "imposer/pdf_writing.hpp"
 #include "imposer/printing_steps.hpp"
 #include "imposer/sheet_pages.hpp"
+#include "imposer/step_drawings.hpp"
 #include "imposer/test_print.hpp"
 
 namespace bogenlauf::imposer {
@@ -110,16 +111,18 @@ imposed_booklet impose(std::string_view document_name, const std::shared_ptr<con
             last_made = placed.made;
         });
     });
+    const booklet_summary summary{page_count, static_cast<std::int32_t>(selected.size()), placement};
     std::shared_ptr<const void> preview;
     if (settings.preview) {
-        preview = write_preview(plan, settings, kept.take_kept(), outputs);
+        const std::string steps_drawn = drawn_steps(booklet_steps(settings, plan, names),
+                                                    settings.sheet.width, settings.sheet.height);
+        preview = write_preview(plan, settings, steps_drawn, kept.take_kept(), outputs);
     }
 
     const std::vector<user_text> told_of_pages =
         page_warnings(document_name, pages_read.problems, search.wait_for_all_rounds());
     warnings.insert(warnings.end(), told_of_pages.begin(), told_of_pages.end());
     warn_if_repaired(output_warnings, document, document_name, warnings);
-    const booklet_summary summary{page_count, static_cast<std::int32_t>(selected.size()), placement};
     return {printing_steps(document_name, settings, plan, summary, names), warnings, sheets_as_first_printed(plan),
             std::make_shared<read_and_made>(read_and_made{opened.document, last_made, preview})};
 }

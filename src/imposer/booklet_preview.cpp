@@ -140,6 +140,13 @@ public:
     {
     }
 
+    QPDFObjectHandle steps_page(const std::string& content)
+    {
+        QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
+        resources.replaceKey("/Font", fonts_);
+        return new_page({0, 0, sheet_.width, sheet_.height}, resources, QPDFObjectHandle::newStream(&preview_, content));
+    }
+
     // The page of the preview that shows the booklet page.
     QPDFObjectHandle page_of(std::int32_t booklet_page)
     {
@@ -151,15 +158,22 @@ public:
         QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
         resources.replaceKey("/XObject", xobjects);
         resources.replaceKey("/Font", fonts_);
-        QPDFObjectHandle page = QPDFObjectHandle::newDictionary();
-        page.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
-        page.replaceKey("/MediaBox", pdf_rectangle({0, 0, size.width, size.height + label_height}));
-        page.replaceKey("/Resources", resources);
-        page.replaceKey("/Contents", stream_of(cut_out(at, cell) + frame(size) + label(*at.on)));
-        return preview_.makeIndirectObject(page);
+        return new_page({0, 0, size.width, size.height + label_height}, resources,
+                        stream_of(cut_out(at, cell) + frame(size) + label(*at.on)));
     }
 
 private:
+    QPDFObjectHandle new_page(const rectangle& box, const QPDFObjectHandle& resources,
+                              const QPDFObjectHandle& content)
+    {
+        QPDFObjectHandle page = QPDFObjectHandle::newDictionary();
+        page.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
+        page.replaceKey("/MediaBox", pdf_rectangle(box));
+        page.replaceKey("/Resources", resources);
+        page.replaceKey("/Contents", content);
+        return preview_.makeIndirectObject(page);
+    }
+
     // The cell of the written side, clipped, turned upright and moved
     // above the label. The rest of the side lies beyond the page, where no
     // reader takes its text for the page's.
@@ -237,7 +251,8 @@ void show_as_spreads(QPDF& preview, bool right_to_left)
 } // namespace
 
 std::shared_ptr<const void> write_preview(const booklet_plan& plan, const imposing_settings& settings,
-                                          std::vector<std::string> written, output_sink& sink)
+                                          const std::string& steps_drawn, std::vector<std::string> written,
+                                          output_sink& sink)
 {
     auto made = std::make_shared<made_preview>();
     made->written = std::move(written);
@@ -247,6 +262,7 @@ std::shared_ptr<const void> write_preview(const booklet_plan& plan, const imposi
     made->pages = std::make_unique<preview_pages>(preview, plan, settings.sheet, made->written);
     preview_pages& pages = *made->pages;
     QPDFPageDocumentHelper preview_document(preview);
+    preview_document.addPage(pages.steps_page(steps_drawn), false);
     for (std::int32_t booklet_page = 1; booklet_page <= plan.size(); ++booklet_page) {
         preview_document.addPage(pages.page_of(booklet_page), false);
     }

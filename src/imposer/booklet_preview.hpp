@@ -17,11 +17,13 @@
 
 namespace bogenlauf::imposer {
 
-// Writes the preview under the settings' preview name into the sink, made
-// of `written`: the bytes of each output file of the plan, in printing
-// order. Gives the preview as made and the files as read, which take a
+// Writes the preview under the settings' preview name into the sink: first
+// a page of the sheet's size drawn by `steps_drawn`, a content stream whose
+// font is /Schrift, then the booklet's pages made of `written`, the bytes of
+// each output file of the plan in printing order. Gives the preview as made and the files as read, which take a
 // while to take apart, as the booklet's `read_and_made` does.
 std::shared_ptr<const void> write_preview(const booklet_plan& plan, const imposing_settings& settings,
-                                          std::vector<std::string> written, output_sink& sink);
+                                          const std::string& steps_drawn, std::vector<std::string> written,
+                                          output_sink& sink);
 
 } // namespace bogenlauf::imposer

@@ -456,7 +456,8 @@ bool insides_blank(const booklet_plan& plan)
     });
 }
 
-// The numbered steps of printing the booklet.
+} // namespace
+
 std::vector<printing_step> booklet_steps(const imposing_settings& settings, const booklet_plan& plan,
                                          const std::vector<std::string>& outputs)
 {
@@ -474,6 +475,8 @@ std::vector<printing_step> booklet_steps(const imposing_settings& settings, cons
     steps.emplace_back(finishing(settings, plan, plan.finished_stack_turned_over));
     return steps;
 }
+
+namespace {
 
 // The numbered steps of printing and reading the test print.
 std::vector<printing_step> test_print_step_list(const imposing_settings& settings,

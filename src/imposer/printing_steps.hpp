@@ -107,6 +107,11 @@ struct read_test_print {};
 using printing_step = std::variant<print_one_side, skip_blank_sides, print_both_sides, put_back, fold, cut_stacks,
                                    print_in_one_pass, fold_zines, read_test_print>;
 
+// The numbered steps of printing the booklet, as records: their text and
+// the preview's drawings are made of them.
+std::vector<printing_step> booklet_steps(const imposing_settings& settings, const booklet_plan& plan,
+                                         const std::vector<std::string>& outputs);
+
 // The summary of the booklet and the steps, as lines of text.
 user_text printing_steps(std::string_view document_name, const imposing_settings& settings,
                          const booklet_plan& plan, const booklet_summary& booklet,

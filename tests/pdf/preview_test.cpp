@@ -4,9 +4,12 @@
 // written, so that two sides swapped in a file show as swapped.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -29,12 +32,15 @@ struct preview_page {
     std::string label;
 };
 
-// What each page of the preview shows: the number of "Seite N", which way
-// it reads, and the line below the page that names its sheet.
+// What each page of the preview after the steps shows: the number of
+// "Seite N", which way it reads, and the line below the page that names
+// its sheet.
 std::vector<preview_page> read_preview(const std::string& path)
 {
     std::vector<preview_page> read;
-    for (const shown_page& shown : read_pdf(path)) {
+    const std::vector<shown_page> pages = read_pdf(path);
+    for (std::size_t at = 1; at < pages.size(); ++at) {
+        const shown_page& shown = pages[at];
         preview_page& page = read.emplace_back();
         for (const text_line& line : lines_of(shown)) {
             if (line.words.size() == 2 && line.words[0] == "Seite") {
@@ -106,6 +112,59 @@ TEST(preview, reads_in_order_and_upright_with_every_printer_option_and_layout)
     }
 }
 
+// Where each phrase stands on the page of the steps, as the left edge of
+// the line that holds it; -1 where none does.
+std::vector<double> where_said(const shown_page& page, const std::vector<std::string>& phrases)
+{
+    std::map<int, std::pair<double, std::string>> lines;
+    for (const word& each : page.words) {
+        auto& [left, text] = lines.try_emplace(each.line, each.bounds.x_min, "").first->second;
+        left = std::min(left, each.bounds.x_min);
+        text += (text.empty() ? "" : " ") + each.text;
+    }
+    std::vector<double> found;
+    for (const std::string& phrase : phrases) {
+        double left = -1;
+        for (const auto& [line, read] : lines) {
+            if (read.second.find(phrase) != std::string::npos) {
+                left = read.first;
+            }
+        }
+        found.push_back(left);
+    }
+    return found;
+}
+
+struct steps_case {
+    std::vector<std::string> options;
+    std::vector<std::string> phrases; // one of each step's, in the order of the steps
+};
+
+// The first page draws the steps side by side, each saying what it shows.
+TEST(preview, draws_the_steps_in_their_order_first)
+{
+    scratch_folder folder;
+    const std::string document = folder.path("doc.pdf");
+    make_document(document, 6);
+    for (const steps_case& c : {
+             steps_case{{}, {"doc-heft-1.pdf drucken", "bedruckte Seite oben", "doc-heft-2.pdf drucken", "Mitte falten"}},
+             steps_case{{"-w", "-l", "1"},
+                        {"doc-heft-1.pdf drucken", "bedruckte Seite unten", "doc-heft-2.pdf drucken", "2 Lagen"}},
+             steps_case{{"-d", "-r"}, {"an der langen Kante", "Mitte falten"}},
+         }) {
+        std::vector<std::string> arguments = c.options;
+        arguments.insert(arguments.end(), {"--vorschau", document});
+        ASSERT_EQ(run_bogenlauf_pdf(arguments).exit_status, 0);
+        const std::vector<double> found = where_said(read_pdf(folder.path("doc-vorschau.pdf")).at(0), c.phrases);
+        for (std::size_t at = 0; at < found.size(); ++at) {
+            EXPECT_GE(found[at], 0) << c.phrases[at];
+            if (at > 0) {
+                EXPECT_GT(found[at], found[at - 1]) << c.phrases[at];
+            }
+        }
+    }
+}
+
 TEST(preview, labels_each_page_with_its_sheet_side_and_signature)
 {
     scratch_folder folder;
@@ -164,7 +223,7 @@ TEST(preview, shows_sides_swapped_in_a_written_file)
         imposer::plan_booklet(settings, imposer::booklet_pages({1, 2, 3, 4, 5, 6, 7, 8}, false));
     settings.preview_name = "vorschau.pdf";
     imposer::memory_sink preview;
-    imposer::write_preview(plan, settings, {read_file(first_file), written.files().at(1).bytes}, preview);
+    imposer::write_preview(plan, settings, "", {read_file(first_file), written.files().at(1).bytes}, preview);
     write_file(folder.path("vorschau.pdf"), preview.files().at(0).bytes);
 
     std::vector<int> wanted{1, 2, 3, 4, 5, 6, 7, 8};
