@@ -133,9 +133,8 @@ private:
 
 class preview_pages {
 public:
-    preview_pages(QPDF& preview, const booklet_plan& plan, const sheet_format& sheet,
-                  const std::vector<std::string>& written)
-        : preview_(preview), plan_(plan), sheet_(sheet), printed_(where_printed(plan)), sides_(preview, written),
+    preview_pages(QPDF& preview, const booklet_plan& plan, const sheet_format& sheet, written_sides& sides)
+        : preview_(preview), plan_(plan), sheet_(sheet), printed_(where_printed(plan)), sides_(sides),
           fonts_(label_font(preview))
     {
     }
@@ -177,7 +176,7 @@ private:
     // The cell of the written side, clipped, turned upright and moved
     // above the label. The rest of the side lies beyond the page, where no
     // reader takes its text for the page's.
-    std::string cut_out(const printed_at& at, const rectangle& cell) const
+    [[nodiscard]] std::string cut_out(const printed_at& at, const rectangle& cell) const
     {
         const page_size size = upright_size(cell, at.page->quarter_turns);
         QPDFMatrix placed;
@@ -221,7 +220,7 @@ private:
     const booklet_plan& plan_;
     const sheet_format& sheet_;
     std::vector<printed_at> printed_;
-    written_sides sides_;
+    written_sides& sides_;
     QPDFObjectHandle fonts_;
     std::map<std::string, QPDFObjectHandle> streams_;
 };
@@ -231,7 +230,7 @@ private:
 struct made_preview {
     std::vector<std::string> written;
     QPDF preview;
-    std::unique_ptr<preview_pages> pages;
+    std::unique_ptr<written_sides> sides;
 };
 
 // Viewers show the front cover alone, then the spreads, as the booklet is
@@ -259,8 +258,8 @@ std::shared_ptr<const void> write_preview(const booklet_plan& plan, const imposi
     QPDF& preview = made->preview;
     preview.emptyPDF();
     preview.setSuppressWarnings(true);
-    made->pages = std::make_unique<preview_pages>(preview, plan, settings.sheet, made->written);
-    preview_pages& pages = *made->pages;
+    made->sides = std::make_unique<written_sides>(preview, made->written);
+    preview_pages pages(preview, plan, settings.sheet, *made->sides);
     QPDFPageDocumentHelper preview_document(preview);
     preview_document.addPage(pages.steps_page(steps_drawn), false);
     for (std::int32_t booklet_page = 1; booklet_page <= plan.size(); ++booklet_page) {

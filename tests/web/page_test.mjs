@@ -100,6 +100,7 @@ const cases = [
   { document: "von rechts.pdf", make: made(9), options: ["--rueckseite", "--rechts-nach-links"] },
   { document: "dick.pdf", make: made(16), options: ["--versatz", "1,5"] },
   { document: "Auszug.pdf", make: made(10), options: ["--seiten", "2-5,z"] },
+  { document: "mit Vorschau.pdf", make: made(10), options: ["--vorschau", "-r"] },
   { document: "gross.PDF", make: made(8), options: ["-b", "A3"] },
   {
     document: "Übersicht.pdf",
