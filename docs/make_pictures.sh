@@ -4,21 +4,25 @@
 # prints; of the browser page with a 10-page document imposed, as it shows
 # right after choosing the document on a laptop's screen,
 # docs/page-desktop.png, and on a phone, docs/page-phone.png; of the paper
-# tray before each pass of bogenlauf-pdf's steps, docs/stack.png. Needs the
+# tray before each pass of bogenlauf-pdf's steps, docs/stack.png; of the
+# preview of that document, its steps drawn, docs/preview-steps.png, and
+# its page 2, docs/preview-page.png. Needs the
 # built program and page (make, make web), Debian's chromium, pdftoppm
 # (poppler-utils) and groff, and the browser tests' driver (npm ci --prefix
 # tests/web). Says what failed and exits with status 1 when a tool is missing
 # or fails.
-#   docs/make_pictures.sh [PROGRAM [PAGE_FOLDER]]
+#   docs/make_pictures.sh [PROGRAM [PAGE_FOLDER [PDF_PROGRAM]]]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 program=${1:-build/bogenlauf}
 page=${2:-build-web/web}
+pdf_program=${3:-build/src/bogenlauf-pdf/bogenlauf-pdf}
 fail() {
   echo "make_pictures.sh: $*" >&2
   exit 1
 }
 [ -x "$program" ] || fail "$program is not there; build it with make"
+[ -x "$pdf_program" ] || fail "$pdf_program is not there; build it with make"
 [ -f "$page/imposer.wasm" ] || fail "the page is not built in $page; build it with make web"
 command -v chromium >/dev/null || fail "chromium is missing (Debian: apt-get install chromium)"
 command -v pdftoppm >/dev/null || fail "pdftoppm is missing (Debian: apt-get install poppler-utils)"
@@ -101,9 +105,17 @@ arc -> cw from A.e + (0.1, 0.3) to B.w + (-0.1, 0.3) rad 0.8
 .PE
 END
 pdftoppm -png -r 110 -singlefile "$work/stack.pdf" "$work/stack" || fail "pdftoppm could not read $work/stack.pdf"
+"$pdf_program" --vorschau -o "$work/bericht" "$work/bericht.pdf" >/dev/null || fail "bogenlauf-pdf could not make the preview"
+pdftoppm -png -r 50 -f 1 -l 1 -singlefile "$work/bericht-vorschau.pdf" "$work/preview-steps" ||
+  fail "pdftoppm could not read $work/bericht-vorschau.pdf"
+pdftoppm -png -r 40 -f 3 -l 3 -singlefile "$work/bericht-vorschau.pdf" "$work/preview-page" ||
+  fail "pdftoppm could not read $work/bericht-vorschau.pdf"
 cp "$work/screen.png" docs/screen.png
 cp "$work/print.png" docs/print.png
 cp "$work/page-desktop.png" docs/page-desktop.png
 cp "$work/page-phone.png" docs/page-phone.png
 cp "$work/stack.png" docs/stack.png
-echo "docs/screen.png, docs/print.png, docs/page-desktop.png, docs/page-phone.png and docs/stack.png made"
+cp "$work/preview-steps.png" docs/preview-steps.png
+cp "$work/preview-page.png" docs/preview-page.png
+echo "docs/screen.png, docs/print.png, docs/page-desktop.png, docs/page-phone.png, docs/stack.png," \
+  "docs/preview-steps.png and docs/preview-page.png made"
