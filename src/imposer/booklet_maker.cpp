@@ -68,7 +68,8 @@ private:
     std::vector<std::string> kept_;
 };
 
-// The document and the last PDF made of it, which is taken apart first.
+// The document, the last PDF made of it and the preview with what it is
+// made of, taken apart from the last.
 struct read_and_made {
     std::shared_ptr<QPDF> read;
     std::shared_ptr<QPDF> made;
