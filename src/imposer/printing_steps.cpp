@@ -461,6 +461,9 @@ bool insides_blank(const booklet_plan& plan)
 std::vector<printing_step> booklet_steps(const imposing_settings& settings, const booklet_plan& plan,
                                          const std::vector<std::string>& outputs)
 {
+    if (plan.layout == binding_layout::zine) {
+        return zine_steps(plan, outputs);
+    }
     if (settings.duplex) {
         return {print_both_sides{outputs[0], settings.second_sides_turned},
                 finishing(settings, plan, plan.finished_stack_turned_over)};
@@ -500,7 +503,8 @@ user_text printing_steps(std::string_view document_name, const imposing_settings
     if (plan.layout == binding_layout::zine) {
         // Only the order of several zines in the stack depends on the printer.
         return text + "\nEinseitig drucken, in einem Durchgang:\n" +
-               (plan.sheets() > 1 ? output_assumption(settings) : user_text()) + numbered(zine_steps(plan, outputs));
+               (plan.sheets() > 1 ? output_assumption(settings) : user_text()) +
+               numbered(booklet_steps(settings, plan, outputs));
     }
     const std::vector<printing_step> steps = booklet_steps(settings, plan, outputs);
     if (insides_blank(plan) && !settings.duplex) {

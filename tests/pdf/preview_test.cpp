@@ -95,6 +95,8 @@ TEST(preview, reads_in_order_and_upright_with_every_printer_option_and_layout)
              layout_case{{"--versatz=3", "-b", "A3"}, ten_pages},
              layout_case{{"--seiten=2-z", "--rueckseite", "--rechts-nach-links", "-l", "1"},
                          {2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0, 10}},
+             layout_case{{"--schneiden", "-l", "2"}, ten_pages},
+             layout_case{{"--zine", "--rechts-nach-links"}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0, 0, 0, 0, 0, 0}},
          }) {
         for (const bool duplex : {false, true}) {
             for (const printer_options& printer : every_option_set(duplex)) {
