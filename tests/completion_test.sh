@@ -54,7 +54,7 @@ check "-d|-h|-ht|-k|-w" _bogenlauf bogenlauf 1 12 ""
 check "-h|-ht" _bogenlauf bogenlauf 12 12 -d -h
 check "" _bogenlauf bogenlauf 12 12 -x
 
-check "--help" _bogenlauf_pdf bogenlauf-pdf bericht.pdf --h
+check "--help" _bogenlauf_pdf bogenlauf-pdf bericht.pdf --hel
 check "--rechts-nach-links|--rueckseite" _bogenlauf_pdf bogenlauf-pdf -d --r
 check "--versatz=|--version" _bogenlauf_pdf bogenlauf-pdf --ver
 # A number or a page list is typed, given as "--versatz=1" (which bash
@@ -76,8 +76,9 @@ check "" _bogenlauf_pdf bogenlauf-pdf no
 
 # Every option of the table is offered, and after each the completion offers
 # what the table says follows it: nothing to be typed, the sheet formats,
-# any file name, or the documents again after a switch, also where a short
-# option ends a group of all the switches' letters.
+# any file name, or the documents again after a switch or an option whose
+# value is attached where given, also where a short option ends a group of
+# all the switches' letters.
 documents="-strich.pdf|GROSS.PDF|bericht.pdf|folder|mein heft.pdf"
 if [ -n "$listing" ]; then
   sorted() { tr ' ' '\n' | grep -v '^$' | LC_ALL=C sort | paste -sd '|'; }
@@ -87,7 +88,11 @@ if [ -n "$listing" ]; then
   while read -r _ short long kind; do
     [ "$short" != . ] && offered+=("$short")
     if [ "$long" != . ]; then
-      if [ "$kind" = switch ]; then offered+=("$long"); else offered+=("$long="); fi
+      case $kind in
+        switch) offered+=("$long") ;;
+        optional) offered+=("$long" "$long=") ;;
+        *) offered+=("$long=") ;;
+      esac
     fi
     [ "$kind" = switch ] && [ "$short" != . ] && letters+=${short#-}
   done < <(grep '^option ' <<<"$listing")
@@ -99,7 +104,7 @@ if [ -n "$listing" ]; then
     [ "$long" != . ] && names+=("$long")
     for name in "${names[@]}"; do
       case $kind in
-        switch) check "$documents" _bogenlauf_pdf bogenlauf-pdf "$name" "" ;;
+        switch | optional) check "$documents" _bogenlauf_pdf bogenlauf-pdf "$name" "" ;;
         typed) check "" _bogenlauf_pdf bogenlauf-pdf "$name" "" ;;
         sheet_format) check "$formats" _bogenlauf_pdf bogenlauf-pdf "$name" "" ;;
         file_name) check "notizen.txt" _bogenlauf_pdf bogenlauf-pdf "$name" no ;;

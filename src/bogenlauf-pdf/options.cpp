@@ -140,6 +140,31 @@ const std::vector<option>& every_option()
          "auch DOKUMENT-vorschau.pdf: das Heft, wie es gedruckt und\n"
          "gefaltet zu lesen ist, aus den geschriebenen Bogen gemacht",
          [](command_line& read, std::string_view, std::string_view) { read.settings.preview = true; }},
+        {group::booklet, '\0', "marken", "LISTE", value_kind::optional, false,
+         "Marken neben den Seiten, durch Kommas getrennt: falz (Falzlinien),\n"
+         "schnitt (Schnittkanten), heftung (Heftlöcher im innersten Bogen\n"
+         "jeder Lage), lage (Lagenmarken am Rücken, stufenweise); ohne\n"
+         "LISTE falz,schnitt. Wo neben den Seiten kein Platz ist, werden\n"
+         "sie etwas kleiner gesetzt",
+         [](command_line& read, std::string_view, std::string_view value) {
+             read.settings.marks = taken(imposer::read_marks(read.settings.marks, value));
+         }},
+        {group::booklet, '\0', "heftung", "N", value_kind::typed, false,
+         "N Heftlöcher (2 bis 8) je Lage, gleichmäßig verteilt; ohne die\n"
+         "Option 3 bei A5-Höhe, mehr bei höheren Seiten; zeichnet die\n"
+         "Heftmarken auch ohne --marken=heftung",
+         [](command_line& read, std::string_view, std::string_view value) {
+             read.settings.marks.sewing_stations = taken(imposer::read_sewing_stations(value));
+             read.settings.marks.sewing = true;
+         }},
+        {group::booklet, '\0', "heftung-rand", "MM", value_kind::typed, false,
+         "die äußeren Heftlöcher MM Millimeter (1 bis 50) von Kopf und\n"
+         "Fuß; ohne die Option 15; zeichnet die Heftmarken auch ohne\n"
+         "--marken=heftung",
+         [](command_line& read, std::string_view, std::string_view value) {
+             read.settings.marks.sewing_margin = taken(imposer::read_sewing_margin(value));
+             read.settings.marks.sewing = true;
+         }},
         {group::booklet, 'b', "", "FORMAT", value_kind::sheet_format, false,
          "der Bogen, immer quer: A4 (Vorgabe), A3, A5, Letter, Legal,\n"
          "Tabloid",

@@ -15,11 +15,14 @@ namespace bogenlauf::pdf {
 // The parts of the help screen and of the manual pages' list of options.
 enum class option_group { printer, booklet, information };
 
-// What follows an option that takes a value, as the completion offers it.
-enum class value_kind { none, typed, sheet_format, file_name };
+// What follows an option that takes a value, as the completion offers it;
+// `optional` is typed and may be left out, attached with "=" where given
+// ("--marken", "--marken=lage"), so that a document can follow the option.
+enum class value_kind { none, typed, sheet_format, file_name, optional };
 
 // Takes the option into what the command line asks for; `given` is the
-// option as it was given, for the line that refuses its value.
+// option as it was given, for the line that refuses its value, which is
+// empty where an optional value was left out.
 using take_option = void (*)(command_line& read, std::string_view given, std::string_view value);
 
 struct option {

@@ -50,7 +50,7 @@ constexpr std::array help_parts = {
 };
 
 // The options' names on the help screen: "-w", "--seiten=LISTE",
-// "-l N, --bogen-je-lage=N".
+// "-l N, --bogen-je-lage=N", "--marken[=LISTE]".
 std::string names_of(const option& named)
 {
     std::string names;
@@ -62,7 +62,9 @@ std::string names_of(const option& named)
     }
     if (!named.long_name.empty()) {
         names += std::string(names.empty() ? "" : ", ").append("--").append(named.long_name);
-        if (!named.value_name.empty()) {
+        if (named.value == value_kind::optional) {
+            names += std::string("[=").append(named.value_name).append("]");
+        } else if (!named.value_name.empty()) {
             names += std::string("=").append(named.value_name);
         }
     }
@@ -142,6 +144,11 @@ struct option_reader {
                 fail_on_command_line("Option " + imposer::user_text::name(name) + " hat keinen Wert");
             }
             found->take(read, name, "");
+        } else if (found->value == value_kind::optional) {
+            if (value_attached && name.size() + 1 == argument.size()) {
+                fail_on_missing_value(name);
+            }
+            found->take(read, name, value_attached ? argument.substr(name.size() + 1) : "");
         } else {
             found->take(read, name, value_attached ? argument.substr(name.size() + 1) : next_argument(name));
         }

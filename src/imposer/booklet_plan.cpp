@@ -91,7 +91,7 @@ std::vector<planned_signature> signatures_of(const signatures& booklet, std::int
 booklet_plan zine_plan(const imposing_settings& settings, std::vector<std::int32_t> booklet_pages)
 {
     booklet_plan plan{zine_scheme(settings.right_to_left), std::move(booklet_pages), {}, {}, false, false,
-                      binding_layout::zine, zine_lines()};
+                      binding_layout::zine, zine_lines(), settings.marks};
     const signatures zines = in_signatures(plan.size(), 1, zine_pages);
     plan.signatures = signatures_of(zines, zine_pages);
     const side_planner side_of(settings, plan);
@@ -115,7 +115,7 @@ booklet_plan plan_booklet(const imposing_settings& settings, std::vector<std::in
         return zine_plan(settings, std::move(booklet_pages));
     }
     booklet_plan plan{scheme_of(folding::folio, settings.right_to_left), std::move(booklet_pages), {}, {}, false, false,
-                      settings.layout, {}};
+                      settings.layout, {}, settings.marks};
     plan.lines = settings.layout == binding_layout::cut_and_stack ? cut_and_stack_lines()
                                                                    : folded_sheet_lines(plan.folding);
     const std::int32_t pages_per_sheet = plan.folding.pages();

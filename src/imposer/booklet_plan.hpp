@@ -58,6 +58,7 @@ struct booklet_plan {
     // outside alone, its inside blank.
     binding_layout layout = binding_layout::folded;
     std::vector<sheet_line> lines; // where each sheet is folded and cut, in the order of the steps
+    sheet_marks marks;                         // drawn beside the pages
 
     [[nodiscard]] std::int32_t size() const { return static_cast<std::int32_t>(booklet_pages.size()); }
     [[nodiscard]] std::int32_t sheets() const

@@ -22,6 +22,18 @@ enum class binding_layout {
     zine,          // eight pages on one side of each sheet, folded and cut once
 };
 
+// The marks drawn on the sheets beside the pages, to guide the hand.
+struct sheet_marks {
+    bool folds = false;     // short lines at the ends of every fold, outside
+    bool cuts = false;      // crop marks at every edge to be cut
+    bool sewing = false;    // the stations on the spine of each signature's innermost sheet, inside
+    bool collation = false; // a block on the spine of each signature's outermost sheet, stepping down
+    std::int32_t sewing_stations = 0; // 2 to 8; 0: by the length of the spine
+    double sewing_margin = 15;        // millimetres from head and foot to the outermost stations
+
+    [[nodiscard]] bool any() const { return folds || cuts || sewing || collation; }
+};
+
 struct imposing_settings {
     std::string output_prefix;        // every output name starts with it
     sheet_format sheet = a4_sheet;
@@ -38,6 +50,7 @@ struct imposing_settings {
     binding_layout layout = binding_layout::folded;
     bool preview = false;             // the preview of the folded booklet too, written after its files
     std::string preview_name;         // its name
+    sheet_marks marks;
 };
 
 // The name without its ".pdf" in any case, if there is more to it.

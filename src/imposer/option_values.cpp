@@ -1,5 +1,7 @@
 #include "imposer/option_values.hpp"
 
+#include <optional>
+
 #include "booklet/booklet.hpp"
 #include "imposer/imposing_settings.hpp"
 
@@ -23,7 +25,11 @@ option_value<std::int32_t> read_sheets_per_signature(std::string_view option, st
     return static_cast<std::int32_t>(sheets);
 }
 
-option_value<double> read_creep(std::string_view value)
+namespace {
+
+// Millimetres with a decimal point or comma: "1.5", "1,5"; none where the
+// value is no such number.
+std::optional<double> decimal_millimetres(std::string_view value)
 {
     const std::size_t point = value.find_first_of(".,");
     const std::string_view whole = value.substr(0, point);
@@ -42,10 +48,21 @@ option_value<double> read_creep(std::string_view value)
     }
     const bool well_formed = !whole.empty() && digits_only(whole) && digits_only(decimals) &&
                              (point == std::string_view::npos || !decimals.empty());
-    if (!well_formed || millimetres > largest_creep) {
-        return "Option --versatz braucht Millimeter von 0 bis 10, nicht \"" + user_text::name(value) + "\"";
+    if (!well_formed) {
+        return std::nullopt;
     }
     return millimetres;
+}
+
+} // namespace
+
+option_value<double> read_creep(std::string_view value)
+{
+    const std::optional<double> millimetres = decimal_millimetres(value);
+    if (!millimetres || *millimetres > largest_creep) {
+        return "Option --versatz braucht Millimeter von 0 bis 10, nicht \"" + user_text::name(value) + "\"";
+    }
+    return *millimetres;
 }
 
 option_value<page_selection> read_page_list(std::string_view list)
@@ -95,7 +112,56 @@ std::optional<user_text> refused_with_layout(const imposing_settings& settings)
     if (settings.layout == binding_layout::zine && settings.sheets_per_signature != 0) {
         return "Option -l geht nicht zusammen mit --zine: jeder Bogen ist ein Zine für sich";
     }
+    if (settings.marks.sewing || settings.marks.collation) {
+        return std::string("Option ") + (settings.marks.sewing ? "--marken=heftung" : "--marken=lage") +
+               " geht nicht zusammen mit " + layout + ": dabei wird nichts in Lagen gefaltet";
+    }
     return std::nullopt;
+}
+
+option_value<sheet_marks> read_marks(sheet_marks marks, std::string_view list)
+{
+    if (list.empty()) {
+        marks.folds = true;
+        marks.cuts = true;
+        return marks;
+    }
+    while (true) {
+        const std::size_t comma = list.find(',');
+        const std::string_view name = list.substr(0, comma);
+        bool* const mark = name == "falz"      ? &marks.folds
+                           : name == "schnitt" ? &marks.cuts
+                           : name == "heftung" ? &marks.sewing
+                           : name == "lage"    ? &marks.collation
+                                               : nullptr;
+        if (mark == nullptr) {
+            return "Option --marken kennt falz, schnitt, heftung und lage, nicht \"" + user_text::name(name) + "\"";
+        }
+        *mark = true;
+        if (comma == std::string_view::npos) {
+            return marks;
+        }
+        list.remove_prefix(comma + 1);
+    }
+}
+
+option_value<std::int32_t> read_sewing_stations(std::string_view value)
+{
+    if (value.size() != 1 || value.front() < '2' || value.front() > '8') {
+        return "Option --heftung braucht eine Zahl von 2 bis 8, nicht \"" + user_text::name(value) + "\"";
+    }
+    return value.front() - '0';
+}
+
+option_value<double> read_sewing_margin(std::string_view value)
+{
+    constexpr double least = 1;
+    constexpr double most = 50;
+    const std::optional<double> millimetres = decimal_millimetres(value);
+    if (!millimetres || *millimetres < least || *millimetres > most) {
+        return "Option --heftung-rand braucht Millimeter von 1 bis 50, nicht \"" + user_text::name(value) + "\"";
+    }
+    return *millimetres;
 }
 
 } // namespace bogenlauf::imposer

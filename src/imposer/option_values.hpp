@@ -37,4 +37,15 @@ std::optional<user_text> choose_layout(imposing_settings& settings, binding_layo
 // ("-l" and "--versatz" with a zine, "--versatz" with a cut stack), or none.
 std::optional<user_text> refused_with_layout(const imposing_settings& settings);
 
+// The marks of "--marken=falz,schnitt,heftung,lage", any of them in any
+// order, added to those of `marks`; empty, as "--marken" alone, folds and
+// cuts.
+option_value<sheet_marks> read_marks(sheet_marks marks, std::string_view list);
+
+// The N of "--heftung=N", from 2 to 8 stations.
+option_value<std::int32_t> read_sewing_stations(std::string_view value);
+
+// The millimetres of "--heftung-rand=MM", from 1 to 50.
+option_value<double> read_sewing_margin(std::string_view value);
+
 } // namespace bogenlauf::imposer

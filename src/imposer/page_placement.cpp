@@ -80,6 +80,22 @@ page_placement place_into_cell(const visible_page& page, const rectangle& cell, 
     return {drawn, upright.reduction};
 }
 
+double reduction_within(const visible_page& page, const rectangle& area, const rectangle& cell, int quarter_turns)
+{
+    const bool sideways = (page.rotation / 90 + quarter_turns) % 2 == 1;
+    const double width = page.box.urx - page.box.llx;
+    const double height = page.box.ury - page.box.lly;
+    const double shown_width = sideways ? height : width;
+    const double shown_height = sideways ? width : height;
+    if (shown_width <= 0 || shown_height <= 0) {
+        return 1;
+    }
+    const auto fitted = [&](const rectangle& into) {
+        return std::min((into.urx - into.llx) / shown_width, (into.ury - into.lly) / shown_height);
+    };
+    return std::min(1.0, fitted(area) / fitted(cell));
+}
+
 void placement_summary::add(double reduction)
 {
     // Below this, a reduction is more than the rounding of the arithmetic.

@@ -28,6 +28,11 @@ struct page_placement {
 page_placement place_into_cell(const visible_page& page, const QPDFObjectHandle::Rectangle& cell, int quarter_turns,
                                fold_side bound_at, double shift);
 
+// How much smaller the page is, turned by `quarter_turns`, fitted into
+// `area` than fitted into `cell`, which holds the area: 1 where no smaller.
+double reduction_within(const visible_page& page, const QPDFObjectHandle::Rectangle& area,
+                        const QPDFObjectHandle::Rectangle& cell, int quarter_turns);
+
 // The pages scaled down to stay within their cells.
 struct placement_summary {
     std::int32_t reduced_pages = 0;

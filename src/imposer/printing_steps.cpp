@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "imposer/marks.hpp"
 #include "imposer/pdf_numbers.hpp"
 
 namespace bogenlauf::imposer {
@@ -91,20 +92,56 @@ std::string millimetres(double value)
     return text;
 }
 
-user_text creep_note(const imposing_settings& settings, const placement_summary& placement)
+user_text creep_note(const imposing_settings& settings)
 {
     if (settings.creep <= 0) {
         return {};
     }
-    user_text text = "Versatz: in jeder Lage rücken die Seiten der inneren Bogen zur Mitte, die des\n"
-                     "innersten um " +
-                     millimetres(settings.creep) + " mm.\n";
-    if (placement.reduced_pages > 0) {
-        const auto percent = static_cast<int>(std::floor(placement.smallest_reduction * 100));
-        text += "Damit nichts abgeschnitten wird, sind " + pages_word(placement.reduced_pages) +
-                " dafür etwas kleiner gesetzt,\ndie kleinste auf " + std::to_string(percent) + " %.\n";
+    return "Versatz: in jeder Lage rücken die Seiten der inneren Bogen zur Mitte, die des\n"
+           "innersten um " +
+           millimetres(settings.creep) + " mm.\n";
+}
+
+user_text marks_note(const imposing_settings& settings, const booklet_plan& plan)
+{
+    const sheet_marks& marks = settings.marks;
+    std::vector<std::string> names;
+    for (const auto& [drawn, name] : {std::pair{marks.folds, "Falzmarken"}, std::pair{marks.cuts, "Schnittmarken"},
+                                      std::pair{marks.sewing, "Heftlöcher"}, std::pair{marks.collation, "Lagenmarken"}}) {
+        if (drawn) {
+            names.emplace_back(name);
+        }
+    }
+    if (names.empty()) {
+        return {};
+    }
+    user_text text = "Marken: ";
+    for (std::size_t at = 0; at < names.size(); ++at) {
+        text += (at == 0 ? "" : at + 1 == names.size() ? " und " : ", ") + names[at];
+    }
+    text += ".\n";
+    if (marks.sewing) {
+        text += "Heftlöcher: " + std::to_string(sewing_stations(plan, settings.sheet)) + " je Lage, " +
+                millimetres(marks.sewing_margin) + " mm von Kopf und Fuß, im innersten Bogen.\n";
     }
     return text;
+}
+
+// Pages scaled down to leave room for the creep or the marks.
+user_text reduction_note(const imposing_settings& settings, const placement_summary& placement)
+{
+    if (placement.reduced_pages == 0) {
+        return {};
+    }
+    const auto percent = std::to_string(static_cast<int>(std::floor(placement.smallest_reduction * 100)));
+    if (!settings.marks.any()) {
+        return "Damit nichts abgeschnitten wird, sind " + pages_word(placement.reduced_pages) +
+               " dafür etwas kleiner gesetzt,\ndie kleinste auf " + percent + " %.\n";
+    }
+    const std::string reason =
+        settings.creep > 0 ? "Damit nichts abgeschnitten wird und die Marken frei bleiben" : "Damit die Marken frei bleiben";
+    return reason + ",\nsind " + pages_word(placement.reduced_pages) + " dafür etwas kleiner gesetzt, die kleinste auf " +
+           percent + " %.\n";
 }
 
 // The one assumption about the printer that no option named so far settles.
@@ -499,7 +536,8 @@ user_text printing_steps(std::string_view document_name, const imposing_settings
                          const booklet_plan& plan, const booklet_summary& booklet,
                          const std::vector<std::string>& outputs)
 {
-    user_text text = summary(document_name, settings, plan, booklet) + creep_note(settings, booklet.placement);
+    user_text text = summary(document_name, settings, plan, booklet) + creep_note(settings) +
+                     marks_note(settings, plan) + reduction_note(settings, booklet.placement);
     if (plan.layout == binding_layout::zine) {
         // Only the order of several zines in the stack depends on the printer.
         return text + "\nEinseitig drucken, in einem Durchgang:\n" +

@@ -8,6 +8,7 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 
 #include "imposer/content_streams.hpp"
+#include "imposer/marks.hpp"
 #include "imposer/pdf_numbers.hpp"
 
 namespace bogenlauf::imposer {
@@ -204,8 +205,9 @@ std::string form_name(const folding_scheme& folding, const planned_page& page)
 class side_page {
 public:
     side_page(QPDF& output, output_forms& forms, sheet_contents& contents, const sheet_format& sheet,
-              const folding_scheme& folding, bool turned)
-        : output_(output), forms_(forms), contents_(contents), sheet_(sheet), folding_(folding), turned_(turned)
+              const booklet_plan& plan, const planned_side& side)
+        : output_(output), forms_(forms), contents_(contents), sheet_(sheet), plan_(plan), side_(side),
+          folding_(plan.folding), turned_(side.turned)
     {
         xobjects_ = QPDFObjectHandle::newDictionary();
     }
@@ -215,9 +217,7 @@ public:
     double place(const planned_page& planned)
     {
         const auto shown = static_cast<std::size_t>(planned.document_page - 1);
-        const page_placement placed =
-            place_into_cell(forms_.page(shown).visible, cell_of(sheet_, folding_, planned), planned.quarter_turns,
-                            planned.bound_at_left ? fold_side::left : fold_side::right, planned.shift);
+        const page_placement placed = placed_clear_of_marks(forms_.page(shown).visible, planned);
         QPDFMatrix drawn = turned_ ? turned_side(sheet_) : QPDFMatrix();
         drawn.concat(placed.drawn);
 
@@ -227,10 +227,28 @@ public:
         return placed.reduction;
     }
 
+    // The marks of the side, over its pages, in `font` where they have
+    // numbers.
+    void draw_marks(const QPDFObjectHandle& font)
+    {
+        const std::string marks = marks_of_side(plan_, side_, sheet_);
+        if (marks.empty()) {
+            return;
+        }
+        content_ += turned_ ? "q " + pdf_matrix(turned_side(sheet_)) + " cm\n" + marks + "Q\n" : marks;
+        needs_font_ = marks_need_font(plan_, side_);
+        font_ = font;
+    }
+
     QPDFObjectHandle finished_page()
     {
         QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
         resources.replaceKey("/XObject", xobjects_);
+        if (needs_font_) {
+            QPDFObjectHandle fonts = QPDFObjectHandle::newDictionary();
+            fonts.replaceKey(marks_font, font_);
+            resources.replaceKey("/Font", fonts);
+        }
         QPDFObjectHandle page = QPDFObjectHandle::newDictionary();
         page.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
         page.replaceKey("/Resources", resources);
@@ -239,15 +257,52 @@ public:
     }
 
 private:
+    // The page fitted into its cell, or where it would cover a mark there,
+    // into the part of the cell that the marks leave free.
+    [[nodiscard]] page_placement placed_clear_of_marks(const visible_page& page, const planned_page& planned) const
+    {
+        const rectangle cell = cell_of(sheet_, folding_, planned);
+        const fold_side bound_at = planned.bound_at_left ? fold_side::left : fold_side::right;
+        const page_placement in_cell = place_into_cell(page, cell, planned.quarter_turns, bound_at, planned.shift);
+        const rectangle area = page_area(plan_, side_, sheet_, cell);
+        if (within(in_cell.drawn.transformRectangle(page.box), area)) {
+            return in_cell;
+        }
+        page_placement in_area = place_into_cell(page, area, planned.quarter_turns, bound_at, planned.shift);
+        in_area.reduction *= reduction_within(page, area, cell, planned.quarter_turns);
+        return in_area;
+    }
+
+    static bool within(const rectangle& inner, const rectangle& outer)
+    {
+        constexpr double rounding = 1e-6;
+        return inner.llx >= outer.llx - rounding && inner.lly >= outer.lly - rounding &&
+               inner.urx <= outer.urx + rounding && inner.ury <= outer.ury + rounding;
+    }
+
     QPDF& output_;
     output_forms& forms_;
     sheet_contents& contents_;
     const sheet_format& sheet_;
+    const booklet_plan& plan_;
+    const planned_side& side_;
     const folding_scheme& folding_;
     bool turned_;
     QPDFObjectHandle xobjects_;
     std::string content_;
+    bool needs_font_ = false;
+    QPDFObjectHandle font_;
 };
+
+// The font of the marks' numbers, made once for an output.
+QPDFObjectHandle marks_font_of(QPDF& output)
+{
+    QPDFObjectHandle font = QPDFObjectHandle::newDictionary();
+    font.replaceKey("/Type", QPDFObjectHandle::newName("/Font"));
+    font.replaceKey("/Subtype", QPDFObjectHandle::newName("/Type1"));
+    font.replaceKey("/BaseFont", QPDFObjectHandle::newName("/Helvetica"));
+    return output.makeIndirectObject(font);
+}
 
 // The layers of the document, each shown as a printout of the document
 // shows it; no other state is given for printing, which some viewers and
@@ -291,13 +346,15 @@ placed_sides place_sides(const document_to_impose& document, const booklet_plan&
     sheet_contents contents(output);
     placement_summary placement;
     std::size_t placed = 0;
+    const QPDFObjectHandle font = plan.marks.collation ? marks_font_of(output) : QPDFObjectHandle();
     for (const planned_side& printed : sides) {
-        side_page page(output, forms, contents, sheet, plan.folding, printed.turned);
+        side_page page(output, forms, contents, sheet, plan, printed);
         for (const planned_page& planned : printed.pages) {
             if (planned.document_page != 0) {
                 placement.add(page.place(planned));
             }
         }
+        page.draw_marks(font);
         output_pages.addPage(page.finished_page(), false);
         ++placed;
         if (progress) {

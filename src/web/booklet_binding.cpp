@@ -131,6 +131,17 @@ constexpr std::array setting_rows = {
     setting_row{"preview", [](imposing_settings& settings, std::string_view value) {
                     return take_switch(settings.preview, value);
                 }},
+    setting_row{"marks", [](imposing_settings& settings, std::string_view value) {
+                    return take_option_value(settings.marks, read_marks(settings.marks, value));
+                }},
+    setting_row{"sewing_stations", [](imposing_settings& settings, std::string_view value) {
+                    settings.marks.sewing = true;
+                    return take_option_value(settings.marks.sewing_stations, read_sewing_stations(value));
+                }},
+    setting_row{"sewing_margin", [](imposing_settings& settings, std::string_view value) {
+                    settings.marks.sewing = true;
+                    return take_option_value(settings.marks.sewing_margin, read_sewing_margin(value));
+                }},
     setting_row{"sheet", [](imposing_settings& settings, std::string_view value) -> refusal {
                     const std::optional<sheet_format> format = find_sheet_format(value);
                     if (!format) {

@@ -22,6 +22,8 @@ const char* kind_name(bogenlauf::pdf::value_kind kind)
         return "sheet_format";
     case value_kind::file_name:
         return "file_name";
+    case value_kind::optional:
+        return "optional";
     }
     return "?";
 }

@@ -1,0 +1,283 @@
+#include "imposer/marks.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "imposer/pdf_numbers.hpp"
+
+namespace bogenlauf::imposer {
+
+namespace {
+
+using rectangle = QPDFObjectHandle::Rectangle;
+
+constexpr double millimetre = points_per_millimetre;
+// The lines at the ends of folds and cuts stand in from the sheet's edge,
+// where most printers print, and clear of the page.
+constexpr double edge_mark_from = 2 * millimetre;
+constexpr double edge_mark_to = 6 * millimetre;
+constexpr double edge_room = 7 * millimetre; // between the sheet's edge and the page
+// The blocks and stations on the spine, and the room they keep free of
+// the pages on either side of it.
+constexpr double spine_room = 2 * millimetre;
+constexpr double block_width = 3 * millimetre; // across the spine
+constexpr double block_length = 3 * millimetre;
+constexpr double number_size = 5;                       // points
+constexpr double digit_width = 0.556 * number_size;     // Helvetica's digits
+constexpr double digit_height = 0.7 * number_size;
+constexpr double number_gap = 0.5 * millimetre;         // between a block and its number
+constexpr double step_gap = 1 * millimetre;             // between one signature's number and the next block
+constexpr double station_radius = 0.6 * millimetre;
+constexpr double line_width = 0.5;
+constexpr double near = 1e-6;
+
+std::string number(double value)
+{
+    return decimal_number(value, 2);
+}
+
+std::string point_of(double x, double y)
+{
+    return number(x) + " " + number(y);
+}
+
+// A line of a fold across a side as it is seen, in the side's space.
+struct side_line {
+    bool vertical;
+    double at;       // x of a vertical line, y of a horizontal one
+    double fraction; // of the width from the left, or of the height from the top
+    bool cut;
+};
+
+std::vector<side_line> lines_on(const booklet_plan& plan, const planned_side& side, const sheet_format& sheet)
+{
+    std::vector<side_line> lines;
+    for (const fold_line& line : fold_lines(plan.folding)) {
+        // The inside is seen turned over around the short edge: its left
+        // and right change places.
+        const double fraction = line.vertical && !side.outside ? 1 - line.position : line.position;
+        const double at = line.vertical ? fraction * sheet.width : (1 - fraction) * sheet.height;
+        lines.push_back({line.vertical, at, fraction, line.cut});
+    }
+    return lines;
+}
+
+bool marked_at_edges(const booklet_plan& plan, bool vertical)
+{
+    const std::vector<fold_line> lines = fold_lines(plan.folding);
+    return std::any_of(lines.begin(), lines.end(), [&](const fold_line& line) {
+        return line.vertical == vertical && (plan.marks.folds || (plan.marks.cuts && line.cut));
+    });
+}
+
+// The short lines where a fold or cut line meets the sheet's edges.
+std::string edge_ticks(const side_line& line, const sheet_format& sheet)
+{
+    std::string content;
+    const double length = line.vertical ? sheet.height : sheet.width;
+    for (const auto& [from, to] : {std::pair{edge_mark_from, edge_mark_to},
+                                   std::pair{length - edge_mark_to, length - edge_mark_from}}) {
+        content += line.vertical ? point_of(line.at, from) + " m " + point_of(line.at, to)
+                                 : point_of(from, line.at) + " m " + point_of(to, line.at);
+        content += " l S\n";
+    }
+    return content;
+}
+
+// A spine line walked from its head to its foot: where it starts and
+// which way it runs.
+struct spine_walk {
+    double x;
+    double y;
+    double along_x;
+    double along_y;
+    double length;
+
+    [[nodiscard]] double x_at(double distance, double across) const { return x + along_x * distance - along_y * across; }
+    [[nodiscard]] double y_at(double distance, double across) const { return y + along_y * distance + along_x * across; }
+};
+
+// The head of the spine lies where the tops of the pages beside it point.
+spine_walk walk_of(const side_line& line, const booklet_plan& plan, const planned_side& side,
+                   const sheet_format& sheet)
+{
+    const folding_scheme& folding = plan.folding;
+    int turns = 0;
+    for (const planned_page& page : side.pages) {
+        const double before = line.vertical ? static_cast<double>(page.column) / folding.columns
+                                            : static_cast<double>(page.row) / folding.rows;
+        const double after = line.vertical ? static_cast<double>(page.column + 1) / folding.columns
+                                           : static_cast<double>(page.row + 1) / folding.rows;
+        if (std::abs(before - line.fraction) < near || std::abs(after - line.fraction) < near) {
+            turns = page.quarter_turns;
+            break;
+        }
+    }
+    if (line.vertical) {
+        const bool head_at_top = turns != 2;
+        return {line.at, head_at_top ? sheet.height : 0, 0, head_at_top ? -1.0 : 1.0, sheet.height};
+    }
+    const bool head_at_right = turns == 1;
+    return {head_at_right ? sheet.width : 0, line.at, head_at_right ? -1.0 : 1.0, 0, sheet.width};
+}
+
+std::int32_t digits_of(std::size_t value)
+{
+    std::int32_t digits = 1;
+    for (; value >= 10; value /= 10) {
+        ++digits;
+    }
+    return digits;
+}
+
+// The signature's block, one step further from the head than the one
+// before's, and its number after it; once the spine is full, the steps
+// start again at the head.
+std::string collation_mark(const spine_walk& spine, std::int32_t signature, std::size_t signatures)
+{
+    const double step = block_length + number_gap + digits_of(signatures) * digit_width + step_gap;
+    const auto steps = std::max<std::int32_t>(1, static_cast<std::int32_t>((spine.length - 2 * edge_room) / step));
+    const double start = edge_room + (signature % steps) * step;
+    const double half = block_width / 2;
+    std::string content = point_of(spine.x_at(start, -half), spine.y_at(start, -half)) + " m " +
+                          point_of(spine.x_at(start + block_length, -half), spine.y_at(start + block_length, -half)) +
+                          " l " +
+                          point_of(spine.x_at(start + block_length, half), spine.y_at(start + block_length, half)) +
+                          " l " + point_of(spine.x_at(start, half), spine.y_at(start, half)) + " l h f\n";
+    // The number reads from head to foot, its digits standing across the spine.
+    const double from = start + block_length + number_gap;
+    content += "BT " + std::string(marks_font) + " " + number(number_size) + " Tf " + number(spine.along_x) + " " +
+               number(spine.along_y) + " " + number(-spine.along_y) + " " + number(spine.along_x) + " " +
+               point_of(spine.x_at(from, -digit_height / 2), spine.y_at(from, -digit_height / 2)) + " Tm (" +
+               std::to_string(signature + 1) + ") Tj ET\n";
+    return content;
+}
+
+// A small filled circle, drawn as four Bezier curves.
+std::string dot(double x, double y)
+{
+    constexpr double bend = 0.5523 * station_radius;
+    const double r = station_radius;
+    return point_of(x + r, y) + " m " + point_of(x + r, y + bend) + " " + point_of(x + bend, y + r) + " " +
+           point_of(x, y + r) + " c " + point_of(x - bend, y + r) + " " + point_of(x - r, y + bend) + " " +
+           point_of(x - r, y) + " c " + point_of(x - r, y - bend) + " " + point_of(x - bend, y - r) + " " +
+           point_of(x, y - r) + " c " + point_of(x + bend, y - r) + " " + point_of(x + r, y - bend) + " " +
+           point_of(x + r, y) + " c f\n";
+}
+
+std::string sewing_marks(const spine_walk& spine, std::int32_t stations, double margin)
+{
+    std::string content;
+    const double between = (spine.length - 2 * margin) / (stations - 1);
+    for (std::int32_t station = 0; station < stations; ++station) {
+        const double distance = margin + station * between;
+        content += dot(spine.x_at(distance, 0), spine.y_at(distance, 0));
+    }
+    return content;
+}
+
+bool outermost(const booklet_plan& plan, const planned_side& side)
+{
+    return side.sheet == plan.signatures[static_cast<std::size_t>(side.signature)].first_sheet;
+}
+
+bool innermost(const booklet_plan& plan, const planned_side& side)
+{
+    const planned_signature& signature = plan.signatures[static_cast<std::size_t>(side.signature)];
+    return side.sheet == signature.first_sheet + signature.sheets - 1;
+}
+
+} // namespace
+
+rectangle page_area(const booklet_plan& plan, const planned_side& side, const sheet_format& sheet,
+                    const rectangle& cell)
+{
+    const sheet_marks& marks = plan.marks;
+    rectangle area = cell;
+    if (!marks.any()) {
+        return area;
+    }
+    if (marked_at_edges(plan, true)) {
+        area.lly = cell.lly < near ? edge_room : area.lly;
+        area.ury = cell.ury > sheet.height - near ? sheet.height - edge_room : area.ury;
+    }
+    if (marked_at_edges(plan, false)) {
+        area.llx = cell.llx < near ? edge_room : area.llx;
+        area.urx = cell.urx > sheet.width - near ? sheet.width - edge_room : area.urx;
+    }
+    if (marks.sewing || marks.collation) {
+        for (const side_line& line : lines_on(plan, side, sheet)) {
+            if (line.cut) {
+                continue;
+            }
+            double& low = line.vertical ? area.llx : area.lly;
+            double& high = line.vertical ? area.urx : area.ury;
+            const double cell_low = line.vertical ? cell.llx : cell.lly;
+            const double cell_high = line.vertical ? cell.urx : cell.ury;
+            if (std::abs(cell_low - line.at) < near) {
+                low = std::max(low, line.at + spine_room);
+            }
+            if (std::abs(cell_high - line.at) < near) {
+                high = std::min(high, line.at - spine_room);
+            }
+        }
+    }
+    return area;
+}
+
+std::string marks_of_side(const booklet_plan& plan, const planned_side& side, const sheet_format& sheet)
+{
+    const sheet_marks& marks = plan.marks;
+    if (!marks.any()) {
+        return {};
+    }
+    std::string content;
+    const std::vector<side_line> lines = lines_on(plan, side, sheet);
+    if (side.outside) {
+        for (const side_line& line : lines) {
+            if (marks.cuts && line.cut) {
+                content += edge_ticks(line, sheet);
+            } else if (marks.folds) {
+                content += "[2 2] 0 d\n" + edge_ticks(line, sheet) + "[] 0 d\n";
+            }
+        }
+    }
+    for (const side_line& line : lines) {
+        if (line.cut) {
+            continue;
+        }
+        if (marks.collation && side.outside && outermost(plan, side)) {
+            content += collation_mark(walk_of(line, plan, side, sheet), side.signature, plan.signatures.size());
+        }
+        if (marks.sewing && !side.outside && innermost(plan, side)) {
+            content += sewing_marks(walk_of(line, plan, side, sheet), sewing_stations(plan, sheet),
+                                    marks.sewing_margin * millimetre);
+        }
+    }
+    if (content.empty()) {
+        return {};
+    }
+    return "q 0 g 0 G " + number(line_width) + " w\n" + content + "Q\n";
+}
+
+bool marks_need_font(const booklet_plan& plan, const planned_side& side)
+{
+    return plan.marks.collation && side.outside && outermost(plan, side);
+}
+
+std::int32_t sewing_stations(const booklet_plan& plan, const sheet_format& sheet)
+{
+    if (plan.marks.sewing_stations > 0) {
+        return plan.marks.sewing_stations;
+    }
+    constexpr double a5_height = 210 * millimetre;
+    constexpr std::int32_t on_a5 = 3;
+    const std::vector<fold_line> lines = fold_lines(plan.folding);
+    const auto spine = std::find_if(lines.begin(), lines.end(), [](const fold_line& line) { return !line.cut; });
+    const double length = spine->vertical ? sheet.height : sheet.width;
+    return std::clamp(static_cast<std::int32_t>(std::lround(on_a5 * length / a5_height)), 2, 8);
+}
+
+} // namespace bogenlauf::imposer

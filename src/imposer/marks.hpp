@@ -1,0 +1,37 @@
+// The marks that guide the hand beside the pages of a sheet: where to fold,
+// where to cut, where the needle goes, and the stepped blocks on the spine
+// that show whether the signatures lie in order. They are drawn from the
+// plan, outside the pages: each page keeps to the part of its cell that the
+// marks leave free.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include <qpdf/QPDFObjectHandle.hh>
+
+#include "imposer/booklet_plan.hpp"
+#include "imposer/sheet_format.hpp"
+
+namespace bogenlauf::imposer {
+
+// The name of the font of the signatures' numbers among a side's resources.
+inline constexpr const char* marks_font = "/Marke";
+
+// The part of the cell, on a side as it is seen, that its page may take:
+// the cell less the room the plan's marks need beside it.
+QPDFObjectHandle::Rectangle page_area(const booklet_plan& plan, const planned_side& side, const sheet_format& sheet,
+                                      const QPDFObjectHandle::Rectangle& cell);
+
+// The marks of the side as content, in the side's space as it is seen
+// before any turn; empty where it has none.
+std::string marks_of_side(const booklet_plan& plan, const planned_side& side, const sheet_format& sheet);
+
+// Whether the marks of marks_of_side() use marks_font.
+bool marks_need_font(const booklet_plan& plan, const planned_side& side);
+
+// The sewing stations on the spine of each signature: as many as asked, or
+// else 3 for a spine as long as an A5 page is high, more for longer ones.
+std::int32_t sewing_stations(const booklet_plan& plan, const sheet_format& sheet);
+
+} // namespace bogenlauf::imposer
