@@ -30,6 +30,9 @@ constexpr double digit_height = 0.7 * number_size;
 constexpr double number_gap = 0.5 * millimetre;         // between a block and its number
 constexpr double step_gap = 1 * millimetre;             // between one signature's number and the next block
 constexpr double station_radius = 0.6 * millimetre;
+// Crop marks continue a page's edges beyond its corners.
+constexpr double crop_gap = 1 * millimetre;
+constexpr double crop_length = 4 * millimetre;
 constexpr double line_width = 0.5;
 constexpr double near = 1e-6;
 
@@ -189,7 +192,111 @@ bool innermost(const booklet_plan& plan, const planned_side& side)
     return side.sheet == signature.first_sheet + signature.sheets - 1;
 }
 
+// The outward direction of an edge, x to the right and y upwards.
+struct outward {
+    int x;
+    int y;
+};
+
+outward outward_of(seen_edge edge)
+{
+    switch (edge) {
+    case seen_edge::left:
+        return {-1, 0};
+    case seen_edge::top:
+        return {0, 1};
+    case seen_edge::right:
+        return {1, 0};
+    default:
+        return {0, -1};
+    }
+}
+
+seen_edge opposite(seen_edge edge)
+{
+    return static_cast<seen_edge>((static_cast<int>(edge) + 2) % 4);
+}
+
+// The edges that are cut: all but the one the page is bound at.
+std::vector<seen_edge> cut_edges(seen_edge bound_at)
+{
+    std::vector<seen_edge> edges;
+    for (const seen_edge edge : {seen_edge::left, seen_edge::top, seen_edge::right, seen_edge::bottom}) {
+        if (edge != bound_at) {
+            edges.push_back(edge);
+        }
+    }
+    return edges;
+}
+
+double& coordinate_of(rectangle& box, seen_edge edge)
+{
+    switch (edge) {
+    case seen_edge::left:
+        return box.llx;
+    case seen_edge::top:
+        return box.ury;
+    case seen_edge::right:
+        return box.urx;
+    default:
+        return box.lly;
+    }
+}
+
 } // namespace
+
+bool cut_to_page(const rectangle& page, const rectangle& cell)
+{
+    // Less than this is the rounding of fitting a page of the cell's shape.
+    constexpr double rounding = 0.5;
+    return page.llx - cell.llx > rounding || page.lly - cell.lly > rounding || cell.urx - page.urx > rounding ||
+           cell.ury - page.ury > rounding;
+}
+
+rectangle cut_page_area(const booklet_plan& plan, const rectangle& area, const rectangle& cell, seen_edge bound_at)
+{
+    rectangle within = area;
+    if (!plan.marks.cuts) {
+        return within;
+    }
+    rectangle clear = cell;
+    for (const seen_edge edge : cut_edges(bound_at)) {
+        const outward out = outward_of(edge);
+        coordinate_of(clear, edge) -= (out.x + out.y) * (crop_gap + crop_length);
+    }
+    within.llx = std::max(within.llx, clear.llx);
+    within.lly = std::max(within.lly, clear.lly);
+    within.urx = std::min(within.urx, clear.urx);
+    within.ury = std::min(within.ury, clear.ury);
+    return within;
+}
+
+std::string crop_marks(const booklet_plan& plan, const rectangle& page, seen_edge bound_at)
+{
+    if (!plan.marks.cuts) {
+        return {};
+    }
+    rectangle box = page;
+    const seen_edge fore_edge = opposite(bound_at);
+    const outward fore = outward_of(fore_edge);
+    std::string content;
+    // At each corner of the edge opposite the bound one, the lines of both
+    // edges that meet there, each continued outwards.
+    for (const seen_edge side : cut_edges(bound_at)) {
+        if (side == fore_edge) {
+            continue;
+        }
+        const outward out = outward_of(side);
+        const double x = fore.x != 0 ? coordinate_of(box, fore_edge) : coordinate_of(box, side);
+        const double y = fore.y != 0 ? coordinate_of(box, fore_edge) : coordinate_of(box, side);
+        for (const outward along : {fore, out}) {
+            content += point_of(x + along.x * crop_gap, y + along.y * crop_gap) + " m " +
+                       point_of(x + along.x * (crop_gap + crop_length), y + along.y * (crop_gap + crop_length)) +
+                       " l S\n";
+        }
+    }
+    return content;
+}
 
 rectangle page_area(const booklet_plan& plan, const planned_side& side, const sheet_format& sheet,
                     const rectangle& cell)
@@ -227,13 +334,14 @@ rectangle page_area(const booklet_plan& plan, const planned_side& side, const sh
     return area;
 }
 
-std::string marks_of_side(const booklet_plan& plan, const planned_side& side, const sheet_format& sheet)
+std::string marks_of_side(const booklet_plan& plan, const planned_side& side, const sheet_format& sheet,
+                          const std::string& page_marks)
 {
     const sheet_marks& marks = plan.marks;
     if (!marks.any()) {
         return {};
     }
-    std::string content;
+    std::string content = page_marks;
     const std::vector<side_line> lines = lines_on(plan, side, sheet);
     if (side.outside) {
         for (const side_line& line : lines) {

@@ -23,9 +23,28 @@ inline constexpr const char* marks_font = "/Marke";
 QPDFObjectHandle::Rectangle page_area(const booklet_plan& plan, const planned_side& side, const sheet_format& sheet,
                                       const QPDFObjectHandle::Rectangle& cell);
 
+// An edge of a page or cell as the side is seen.
+enum class seen_edge { left, top, right, bottom };
+
+// Whether the page, fitted and centred at `page` in `cell` without any
+// move against creep, is smaller than its cell, so that the booklet is to
+// be cut to it.
+bool cut_to_page(const QPDFObjectHandle::Rectangle& page, const QPDFObjectHandle::Rectangle& cell);
+
+// The part of `area` that a page cut to its size may take where the plan
+// draws crop marks: clear of them at every edge but the one it is bound at.
+QPDFObjectHandle::Rectangle cut_page_area(const booklet_plan& plan, const QPDFObjectHandle::Rectangle& area,
+                                          const QPDFObjectHandle::Rectangle& cell, seen_edge bound_at);
+
+// The crop marks of a page cut to its size, on its edges but the one it is
+// bound at, beyond its corners.
+std::string crop_marks(const booklet_plan& plan, const QPDFObjectHandle::Rectangle& page, seen_edge bound_at);
+
 // The marks of the side as content, in the side's space as it is seen
-// before any turn; empty where it has none.
-std::string marks_of_side(const booklet_plan& plan, const planned_side& side, const sheet_format& sheet);
+// before any turn, with the crop marks of its pages; empty where it has
+// none.
+std::string marks_of_side(const booklet_plan& plan, const planned_side& side, const sheet_format& sheet,
+                          const std::string& page_marks);
 
 // Whether the marks of marks_of_side() use marks_font.
 bool marks_need_font(const booklet_plan& plan, const planned_side& side);

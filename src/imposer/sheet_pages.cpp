@@ -231,7 +231,7 @@ public:
     // numbers.
     void draw_marks(const QPDFObjectHandle& font)
     {
-        const std::string marks = marks_of_side(plan_, side_, sheet_);
+        const std::string marks = marks_of_side(plan_, side_, sheet_, crop_marks_);
         if (marks.empty()) {
             return;
         }
@@ -258,19 +258,31 @@ public:
 
 private:
     // The page fitted into its cell, or where it would cover a mark there,
-    // into the part of the cell that the marks leave free.
-    [[nodiscard]] page_placement placed_clear_of_marks(const visible_page& page, const planned_page& planned) const
+    // into the part of the cell that the marks leave free; a page smaller
+    // than its cell gets its crop marks.
+    page_placement placed_clear_of_marks(const visible_page& page, const planned_page& planned)
     {
         const rectangle cell = cell_of(sheet_, folding_, planned);
         const fold_side bound_at = planned.bound_at_left ? fold_side::left : fold_side::right;
         const page_placement in_cell = place_into_cell(page, cell, planned.quarter_turns, bound_at, planned.shift);
-        const rectangle area = page_area(plan_, side_, sheet_, cell);
-        if (within(in_cell.drawn.transformRectangle(page.box), area)) {
-            return in_cell;
+        rectangle area = page_area(plan_, side_, sheet_, cell);
+        const auto bound_edge = static_cast<seen_edge>(((planned.bound_at_left ? 0 : 2) + planned.quarter_turns) % 4);
+        const bool cut = plan_.marks.cuts &&
+                         cut_to_page(place_into_cell(page, cell, planned.quarter_turns, bound_at, 0)
+                                         .drawn.transformRectangle(page.box),
+                                     cell);
+        if (cut) {
+            area = cut_page_area(plan_, area, cell, bound_edge);
         }
-        page_placement in_area = place_into_cell(page, area, planned.quarter_turns, bound_at, planned.shift);
-        in_area.reduction *= reduction_within(page, area, cell, planned.quarter_turns);
-        return in_area;
+        page_placement placed = in_cell;
+        if (!within(in_cell.drawn.transformRectangle(page.box), area)) {
+            placed = place_into_cell(page, area, planned.quarter_turns, bound_at, planned.shift);
+            placed.reduction *= reduction_within(page, area, cell, planned.quarter_turns);
+        }
+        if (cut) {
+            crop_marks_ += crop_marks(plan_, placed.drawn.transformRectangle(page.box), bound_edge);
+        }
+        return placed;
     }
 
     static bool within(const rectangle& inner, const rectangle& outer)
@@ -290,6 +302,7 @@ private:
     bool turned_;
     QPDFObjectHandle xobjects_;
     std::string content_;
+    std::string crop_marks_;
     bool needs_font_ = false;
     QPDFObjectHandle font_;
 };

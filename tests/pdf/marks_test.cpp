@@ -229,6 +229,90 @@ TEST(marks, step_down_the_spine_from_one_signature_to_the_next_without_overlappi
     }
 }
 
+// Pages that lie on their side in a half that stands upright are smaller
+// than their cell: cut to their size, each gets crop marks at the corners of
+// its fore-edge, continuing the edges outwards, and is scaled down just
+// enough to leave them room within its half.
+TEST(marks, continue_the_edges_of_pages_smaller_than_their_cells_beyond_their_corners)
+{
+    constexpr int page_count = 8;
+    constexpr double gap = 1 * millimetre;
+    constexpr double length = 4 * millimetre;
+    scratch_folder folder;
+    const std::string document = folder.path("doc.pdf");
+    document_options sideways{{a4}, {}, {}};
+    for (int page = 1; page <= page_count; ++page) {
+        sideways.rotations[page] = 90;
+    }
+    make_document(document, page_count, sideways);
+    const std::vector<shown_page> shown = read_pdf(document);
+    for (const std::vector<std::string>& options : std::vector<std::vector<std::string>>{
+             {"--marken=schnitt"}, {"--marken=schnitt", "-d", "-r"}, {"--marken=schnitt", "--rechts-nach-links"}}) {
+        std::vector<std::string> arguments = options;
+        arguments.push_back(document);
+        const program_result run = run_bogenlauf_pdf(arguments);
+        ASSERT_EQ(run.exit_status, 0) << run.err;
+        for (const std::string& name : output_names("doc-heft", options)) {
+            const std::string path = folder.path(name);
+            const std::vector<shown_page> sides = read_pdf(path);
+            const std::vector<side_reading> read = read_sides(path, shown);
+            for (std::size_t at = 0; at < sides.size(); ++at) {
+                const shown_page& side = sides[at];
+                const double half_width = side.width / 2;
+                const grey_picture picture = rendered_page(path, static_cast<int>(at) + 1, dots_per_inch);
+                std::vector<region> pages;
+                std::vector<region> ticks;
+                for (const auto& [half, on_left] : {std::pair{read[at].left, true}, std::pair{read[at].right, false}}) {
+                    const shown_page& original = shown[static_cast<std::size_t>(half.page - 1)];
+                    const double fitted = std::min((half_width - gap - length) / original.width,
+                                                   side.height / original.height);
+                    EXPECT_NEAR(half.scale, fitted, 1e-3) << name << ", page " << half.page;
+                    const double width = half.scale * original.width;
+                    const double height = half.scale * original.height;
+                    const region page{half.middle.x - width / 2, half.middle.y - height / 2, half.middle.x + width / 2,
+                                      half.middle.y + height / 2};
+                    pages.push_back({page.left - 1, page.top - 1, page.right + 1, page.bottom + 1});
+                    const double fore = on_left ? page.left : page.right;
+                    const double out = on_left ? -1 : 1;
+                    const double near_end = fore + out * gap;
+                    const double far_end = fore + out * (gap + length);
+                    // A pixel either side for the rounding to whole pixels.
+                    for (const double edge : {page.top, page.bottom}) {
+                        ticks.push_back({std::min(near_end, far_end) - 1, edge - 2, std::max(near_end, far_end) + 1,
+                                         edge + 2});
+                    }
+                    ticks.push_back({fore - 2, page.top - gap - length - 1, fore + 2, page.top - gap + 1});
+                    ticks.push_back({fore - 2, page.bottom + gap - 1, fore + 2, page.bottom + gap + length + 1});
+                }
+                std::vector<int> found(ticks.size(), 0);
+                int stray = 0;
+                for (int y = 0; y < picture.height; ++y) {
+                    for (int x = 0; x < picture.width; ++x) {
+                        const bool on_a_page = std::any_of(pages.begin(), pages.end(),
+                                                           [&](const region& page) { return page.holds(x, y); });
+                        if (picture.at(x, y) > 192 || on_a_page) {
+                            continue;
+                        }
+                        bool expected = false;
+                        for (std::size_t tick = 0; tick < ticks.size(); ++tick) {
+                            if (ticks[tick].holds(x, y)) {
+                                ++found[tick];
+                                expected = true;
+                            }
+                        }
+                        stray += expected ? 0 : 1;
+                    }
+                }
+                const std::string where = name + ", side " + std::to_string(at + 1);
+                EXPECT_EQ(stray, 0) << where << ": marks beside the pages that are no crop marks";
+                for (std::size_t tick = 0; tick < ticks.size(); ++tick) {
+                    EXPECT_GT(found[tick], 0) << where << ": crop mark " << tick << " missing";
+                }
+            }
+        }
+    }
+}
+
 struct reduction_case {
     std::vector<std::string> options;
     double reduction; // of every page, by the scale that fits it into its half
