@@ -334,40 +334,61 @@ rectangle page_area(const booklet_plan& plan, const planned_side& side, const sh
     return area;
 }
 
-std::string marks_of_side(const booklet_plan& plan, const planned_side& side, const sheet_format& sheet,
-                          const std::string& page_marks)
+std::string side_marks::of(const planned_side& side, const std::string& page_marks)
 {
-    const sheet_marks& marks = plan.marks;
+    const sheet_marks& marks = plan_.marks;
     if (!marks.any()) {
         return {};
     }
     std::string content = page_marks;
-    const std::vector<side_line> lines = lines_on(plan, side, sheet);
     if (side.outside) {
-        for (const side_line& line : lines) {
-            if (marks.cuts && line.cut) {
-                content += edge_ticks(line, sheet);
-            } else if (marks.folds) {
-                content += "[2 2] 0 d\n" + edge_ticks(line, sheet) + "[] 0 d\n";
+        if (!edges_) {
+            edges_ = edge_marks(side);
+        }
+        content += *edges_;
+    }
+    if (marks.collation && side.outside && outermost(plan_, side)) {
+        for (const side_line& line : lines_on(plan_, side, sheet_)) {
+            if (!line.cut) {
+                content += collation_mark(walk_of(line, plan_, side, sheet_), side.signature, plan_.signatures.size());
             }
         }
     }
-    for (const side_line& line : lines) {
-        if (line.cut) {
-            continue;
+    if (marks.sewing && !side.outside && innermost(plan_, side)) {
+        if (!sewing_) {
+            sewing_ = sewing_marks_of(side);
         }
-        if (marks.collation && side.outside && outermost(plan, side)) {
-            content += collation_mark(walk_of(line, plan, side, sheet), side.signature, plan.signatures.size());
-        }
-        if (marks.sewing && !side.outside && innermost(plan, side)) {
-            content += sewing_marks(walk_of(line, plan, side, sheet), sewing_stations(plan, sheet),
-                                    marks.sewing_margin * millimetre);
-        }
+        content += *sewing_;
     }
     if (content.empty()) {
         return {};
     }
     return "q 0 g 0 G " + number(line_width) + " w\n" + content + "Q\n";
+}
+
+std::string side_marks::edge_marks(const planned_side& side) const
+{
+    std::string content;
+    for (const side_line& line : lines_on(plan_, side, sheet_)) {
+        if (plan_.marks.cuts && line.cut) {
+            content += edge_ticks(line, sheet_);
+        } else if (plan_.marks.folds) {
+            content += "[2 2] 0 d\n" + edge_ticks(line, sheet_) + "[] 0 d\n";
+        }
+    }
+    return content;
+}
+
+std::string side_marks::sewing_marks_of(const planned_side& side) const
+{
+    std::string content;
+    for (const side_line& line : lines_on(plan_, side, sheet_)) {
+        if (!line.cut) {
+            content += sewing_marks(walk_of(line, plan_, side, sheet_), sewing_stations(plan_, sheet_),
+                                    plan_.marks.sewing_margin * millimetre);
+        }
+    }
+    return content;
 }
 
 bool marks_need_font(const booklet_plan& plan, const planned_side& side)

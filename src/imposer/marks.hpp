@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include <qpdf/QPDFObjectHandle.hh>
@@ -40,13 +41,28 @@ QPDFObjectHandle::Rectangle cut_page_area(const booklet_plan& plan, const QPDFOb
 // bound at, beyond its corners.
 std::string crop_marks(const booklet_plan& plan, const QPDFObjectHandle::Rectangle& page, seen_edge bound_at);
 
-// The marks of the side as content, in the side's space as it is seen
-// before any turn, with the crop marks of its pages; empty where it has
-// none.
-std::string marks_of_side(const booklet_plan& plan, const planned_side& side, const sheet_format& sheet,
-                          const std::string& page_marks);
+// The marks of a booklet's sides, those that many sides share worked out
+// once.
+class side_marks {
+public:
+    side_marks(const booklet_plan& plan, const sheet_format& sheet) : plan_(plan), sheet_(sheet) {}
 
-// Whether the marks of marks_of_side() use marks_font.
+    // The marks of the side as content, in the side's space as it is seen
+    // before any turn, with the crop marks of its pages; empty where it has
+    // none.
+    std::string of(const planned_side& side, const std::string& page_marks);
+
+private:
+    [[nodiscard]] std::string edge_marks(const planned_side& side) const;
+    [[nodiscard]] std::string sewing_marks_of(const planned_side& side) const;
+
+    const booklet_plan& plan_;
+    const sheet_format& sheet_;
+    std::optional<std::string> edges_;  // on every outside
+    std::optional<std::string> sewing_; // on the inside of every innermost sheet
+};
+
+// Whether the marks of the side use marks_font.
 bool marks_need_font(const booklet_plan& plan, const planned_side& side);
 
 // The sewing stations on the spine of each signature: as many as asked, or

@@ -202,12 +202,37 @@ std::string form_name(const folding_scheme& folding, const planned_page& page)
     return "/Feld" + std::to_string(page.row * folding.columns + page.column + 1);
 }
 
+// The part of each cell the marks leave free, the same on every sheet:
+// worked out once for either side of the sheet.
+class free_areas {
+public:
+    free_areas(const booklet_plan& plan, const sheet_format& sheet) : plan_(plan), sheet_(sheet) {}
+
+    const rectangle& of(const planned_side& side, const planned_page& page)
+    {
+        std::vector<rectangle>& areas = side.outside ? outside_ : inside_;
+        if (areas.empty()) {
+            for (const planned_page& cell : side.pages) {
+                areas.push_back(page_area(plan_, side, sheet_, cell_of(sheet_, plan_.folding, cell)));
+            }
+        }
+        const int cell = page.row * plan_.folding.columns + page.column;
+        return areas[static_cast<std::size_t>(cell)];
+    }
+
+private:
+    const booklet_plan& plan_;
+    const sheet_format& sheet_;
+    std::vector<rectangle> outside_;
+    std::vector<rectangle> inside_;
+};
+
 class side_page {
 public:
     side_page(QPDF& output, output_forms& forms, sheet_contents& contents, const sheet_format& sheet,
-              const booklet_plan& plan, const planned_side& side)
+              const booklet_plan& plan, const planned_side& side, free_areas& areas, side_marks& marks)
         : output_(output), forms_(forms), contents_(contents), sheet_(sheet), plan_(plan), side_(side),
-          folding_(plan.folding), turned_(side.turned)
+          areas_(areas), marks_(marks), folding_(plan.folding), turned_(side.turned)
     {
         xobjects_ = QPDFObjectHandle::newDictionary();
     }
@@ -231,7 +256,7 @@ public:
     // numbers.
     void draw_marks(const QPDFObjectHandle& font)
     {
-        const std::string marks = marks_of_side(plan_, side_, sheet_, crop_marks_);
+        const std::string marks = marks_.of(side_, crop_marks_);
         if (marks.empty()) {
             return;
         }
@@ -265,7 +290,10 @@ private:
         const rectangle cell = cell_of(sheet_, folding_, planned);
         const fold_side bound_at = planned.bound_at_left ? fold_side::left : fold_side::right;
         const page_placement in_cell = place_into_cell(page, cell, planned.quarter_turns, bound_at, planned.shift);
-        rectangle area = page_area(plan_, side_, sheet_, cell);
+        if (!plan_.marks.any()) {
+            return in_cell;
+        }
+        rectangle area = areas_.of(side_, planned);
         const auto bound_edge = static_cast<seen_edge>(((planned.bound_at_left ? 0 : 2) + planned.quarter_turns) % 4);
         const bool cut = plan_.marks.cuts &&
                          cut_to_page(place_into_cell(page, cell, planned.quarter_turns, bound_at, 0)
@@ -298,6 +326,8 @@ private:
     const sheet_format& sheet_;
     const booklet_plan& plan_;
     const planned_side& side_;
+    free_areas& areas_;
+    side_marks& marks_;
     const folding_scheme& folding_;
     bool turned_;
     QPDFObjectHandle xobjects_;
@@ -360,8 +390,10 @@ placed_sides place_sides(const document_to_impose& document, const booklet_plan&
     placement_summary placement;
     std::size_t placed = 0;
     const QPDFObjectHandle font = plan.marks.collation ? marks_font_of(output) : QPDFObjectHandle();
+    free_areas areas(plan, sheet);
+    side_marks marks(plan, sheet);
     for (const planned_side& printed : sides) {
-        side_page page(output, forms, contents, sheet, plan, printed);
+        side_page page(output, forms, contents, sheet, plan, printed, areas, marks);
         for (const planned_page& planned : printed.pages) {
             if (planned.document_page != 0) {
                 placement.add(page.place(planned));
