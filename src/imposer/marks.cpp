@@ -1,6 +1,7 @@
 #include "imposer/marks.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -49,8 +50,7 @@ std::string point_of(double x, double y)
 // A line of a fold across a side as it is seen, in the side's space.
 struct side_line {
     bool vertical;
-    double at;       // x of a vertical line, y of a horizontal one
-    double fraction; // of the width from the left, or of the height from the top
+    double at; // x of a vertical line, y of a horizontal one
     bool cut;
 };
 
@@ -62,7 +62,7 @@ std::vector<side_line> lines_on(const booklet_plan& plan, const planned_side& si
         // and right change places.
         const double fraction = line.vertical && !side.outside ? 1 - line.position : line.position;
         const double at = line.vertical ? fraction * sheet.width : (1 - fraction) * sheet.height;
-        lines.push_back({line.vertical, at, fraction, line.cut});
+        lines.push_back({line.vertical, at, line.cut});
     }
     return lines;
 }
@@ -102,28 +102,38 @@ struct spine_walk {
     [[nodiscard]] double y_at(double distance, double across) const { return y + along_y * distance + along_x * across; }
 };
 
-// The head of the spine lies where the tops of the pages beside it point.
-spine_walk walk_of(const side_line& line, const booklet_plan& plan, const planned_side& side,
-                   const sheet_format& sheet)
+// The part of the spine that two pages of the folded sheet share, walked
+// from its head, where the tops of the pages point, to its foot: between
+// its first and last page it is the spine that shows outside, between the
+// middle ones the fold that the needle goes through.
+spine_walk spine_between(const booklet_plan& plan, const planned_side& side, const sheet_format& sheet,
+                         std::int32_t one_page, std::int32_t other_page)
 {
     const folding_scheme& folding = plan.folding;
-    int turns = 0;
-    for (const planned_page& page : side.pages) {
-        const double before = line.vertical ? static_cast<double>(page.column) / folding.columns
-                                            : static_cast<double>(page.row) / folding.rows;
-        const double after = line.vertical ? static_cast<double>(page.column + 1) / folding.columns
-                                           : static_cast<double>(page.row + 1) / folding.rows;
-        if (std::abs(before - line.fraction) < near || std::abs(after - line.fraction) < near) {
-            turns = page.quarter_turns;
-            break;
+    const std::array<cell_page, most_cells>& cells = side.outside ? folding.outside : folding.inside;
+    const auto at_page = [&](std::int32_t page) {
+        int at = 0;
+        while (cells[static_cast<std::size_t>(at)].page != page) {
+            ++at;
         }
-    }
-    if (line.vertical) {
+        return at;
+    };
+    const int one = at_page(one_page);
+    const int other = at_page(other_page);
+    const double width = sheet.width / folding.columns;
+    const double height = sheet.height / folding.rows;
+    const int column = std::max(one % folding.columns, other % folding.columns);
+    const int row = std::max(one / folding.columns, other / folding.columns);
+    const int turns = cells[static_cast<std::size_t>(one)].quarter_turns;
+    if (one / folding.columns == other / folding.columns) {
+        // Side by side: the spine runs up and down between them.
+        const double bottom = (folding.rows - 1 - row) * height;
         const bool head_at_top = turns != 2;
-        return {line.at, head_at_top ? sheet.height : 0, 0, head_at_top ? -1.0 : 1.0, sheet.height};
+        return {column * width, head_at_top ? bottom + height : bottom, 0, head_at_top ? -1.0 : 1.0, height};
     }
+    const double left = column * width;
     const bool head_at_right = turns == 1;
-    return {head_at_right ? sheet.width : 0, line.at, head_at_right ? -1.0 : 1.0, 0, sheet.width};
+    return {head_at_right ? left + width : left, (folding.rows - row) * height, head_at_right ? -1.0 : 1.0, 0, width};
 }
 
 std::int32_t digits_of(std::size_t value)
@@ -179,6 +189,16 @@ std::string sewing_marks(const spine_walk& spine, std::int32_t stations, double 
         content += dot(spine.x_at(distance, 0), spine.y_at(distance, 0));
     }
     return content;
+}
+
+// The side of a folded sheet whose middle pages lie in the middle of its
+// signature, where it is sewn: the inside of a sheet folded once, the
+// outside of one folded three times.
+bool holds_middle_spread(const folding_scheme& folding, bool outside)
+{
+    const std::array<cell_page, most_cells>& cells = outside ? folding.outside : folding.inside;
+    const auto* const end = cells.begin() + folding.cells();
+    return std::find_if(cells.begin(), end, [&](const cell_page& cell) { return cell.page == folding.cells(); }) != end;
 }
 
 bool outermost(const booklet_plan& plan, const planned_side& side)
@@ -348,13 +368,10 @@ std::string side_marks::of(const planned_side& side, const std::string& page_mar
         content += *edges_;
     }
     if (marks.collation && side.outside && outermost(plan_, side)) {
-        for (const side_line& line : lines_on(plan_, side, sheet_)) {
-            if (!line.cut) {
-                content += collation_mark(walk_of(line, plan_, side, sheet_), side.signature, plan_.signatures.size());
-            }
-        }
+        content += collation_mark(spine_between(plan_, side, sheet_, 1, plan_.folding.pages()), side.signature,
+                                  plan_.signatures.size());
     }
-    if (marks.sewing && !side.outside && innermost(plan_, side)) {
+    if (marks.sewing && holds_middle_spread(plan_.folding, side.outside) && innermost(plan_, side)) {
         if (!sewing_) {
             sewing_ = sewing_marks_of(side);
         }
@@ -381,14 +398,9 @@ std::string side_marks::edge_marks(const planned_side& side) const
 
 std::string side_marks::sewing_marks_of(const planned_side& side) const
 {
-    std::string content;
-    for (const side_line& line : lines_on(plan_, side, sheet_)) {
-        if (!line.cut) {
-            content += sewing_marks(walk_of(line, plan_, side, sheet_), sewing_stations(plan_, sheet_),
-                                    plan_.marks.sewing_margin * millimetre);
-        }
-    }
-    return content;
+    const std::int32_t middle = plan_.folding.cells();
+    return sewing_marks(spine_between(plan_, side, sheet_, middle, middle + 1), sewing_stations(plan_, sheet_),
+                        plan_.marks.sewing_margin * millimetre);
 }
 
 bool marks_need_font(const booklet_plan& plan, const planned_side& side)
@@ -403,9 +415,9 @@ std::int32_t sewing_stations(const booklet_plan& plan, const sheet_format& sheet
     }
     constexpr double a5_height = 210 * millimetre;
     constexpr std::int32_t on_a5 = 3;
-    const std::vector<fold_line> lines = fold_lines(plan.folding);
-    const auto spine = std::find_if(lines.begin(), lines.end(), [](const fold_line& line) { return !line.cut; });
-    const double length = spine->vertical ? sheet.height : sheet.width;
+    // The spine is as long as the pages are high.
+    const bool pages_upright = folding_model::front_page(plan.folding).quarter_turns % 2 == 0;
+    const double length = pages_upright ? sheet.height / plan.folding.rows : sheet.width / plan.folding.columns;
     return std::clamp(static_cast<std::int32_t>(std::lround(on_a5 * length / a5_height)), 2, 8);
 }
 

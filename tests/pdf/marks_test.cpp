@@ -10,8 +10,10 @@
 #include <iterator>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "booklet/folding.hpp"
 #include "pdf_reader.hpp"
 #include "pdf_test_support.hpp"
 #include "side_reading.hpp"
@@ -312,6 +314,150 @@ TEST(marks, continue_the_edges_of_pages_smaller_than_their_cells_beyond_their_co
         }
     }
 }
+
+// The marks read the plan's folding, not the fold of today's booklets: one
+// sheet of blank pages is drawn for each scheme by tests/pdf/draw_marks, and
+// its sides show the fold lines' ends, dashed where the sheet is folded and
+// solid where it is cut, and the collation block and sewing stations on the
+// spine, the stations on the side with the middle pages of the signature:
+// the inside of a sheet folded once, the outside of one folded more often.
+struct scheme_case {
+    const char* name;
+    folding kind;
+    bool sewn_outside;
+    int stations;
+};
+
+void PrintTo(const scheme_case& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class marks_of_schemes : public ::testing::TestWithParam<scheme_case> {};
+
+// The dark pixels of a side, each as x and y.
+std::vector<std::pair<int, int>> dark_pixels(const grey_picture& picture)
+{
+    std::vector<std::pair<int, int>> dark;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            if (picture.at(x, y) < 160) {
+                dark.emplace_back(x, y);
+            }
+        }
+    }
+    return dark;
+}
+
+// Groups of dark pixels that touch one another.
+int groups_of(std::vector<std::pair<int, int>> dark)
+{
+    int groups = 0;
+    while (!dark.empty()) {
+        ++groups;
+        std::vector<std::pair<int, int>> reached{dark.back()};
+        dark.pop_back();
+        while (!reached.empty()) {
+            const auto [x, y] = reached.back();
+            reached.pop_back();
+            for (auto at = dark.begin(); at != dark.end();) {
+                if (std::abs(at->first - x) <= 1 && std::abs(at->second - y) <= 1) {
+                    reached.push_back(*at);
+                    at = dark.erase(at);
+                } else {
+                    ++at;
+                }
+            }
+        }
+    }
+    return groups;
+}
+
+TEST_P(marks_of_schemes, lie_on_the_lines_of_its_folds_and_on_its_spine)
+{
+    const scheme_case& c = GetParam();
+    const folding_scheme scheme = scheme_of(c.kind, false);
+    const std::vector<fold_line> lines = fold_lines(scheme);
+    // The A4 sheet in points; its picture is rounded to whole pixels.
+    const double width = 841.89;
+    const double height = 595.276;
+    scratch_folder folder;
+    const auto drawn = [&](const std::string& marks) {
+        const std::string path = folder.path(marks + ".pdf");
+        const program_result run = run_child(program_of_this_build(BOGENLAUF_DRAW_MARKS_PROGRAM, "draw_marks"),
+                                             {path, c.name, marks});
+        EXPECT_EQ(run.exit_status, 0) << run.err;
+        return std::vector<grey_picture>{rendered_page(path, 1, dots_per_inch), rendered_page(path, 2, dots_per_inch)};
+    };
+    const auto near_a_spine = [&](bool outside, int x, int y) {
+        return std::any_of(lines.begin(), lines.end(), [&](const fold_line& line) {
+            const double position = line.vertical && !outside ? 1 - line.position : line.position;
+            const double at = position * (line.vertical ? width : height);
+            return !line.cut && std::abs((line.vertical ? x : y) - at) <= 2 * millimetre;
+        });
+    };
+
+    const std::vector<grey_picture> folds = drawn("falz,schnitt");
+    const grey_picture& outside = folds[0];
+    EXPECT_TRUE(dark_pixels(folds[1]).empty()) << "fold and cut lines on the inside";
+    for (const fold_line& line : lines) {
+        const int at = static_cast<int>(line.position * (line.vertical ? width : height));
+        const int length = static_cast<int>(line.vertical ? height : width);
+        for (const int from : {static_cast<int>(2 * millimetre) + 1, length - static_cast<int>(6 * millimetre) + 1}) {
+            int dark = 0;
+            const int along = static_cast<int>(4 * millimetre) - 1;
+            for (int step = 0; step < along; ++step) {
+                const int x = line.vertical ? at : from + step;
+                const int y = line.vertical ? from + step : at;
+                // The line may fall between two pixels across it.
+                const int next_x = line.vertical ? x + 1 : x;
+                const int next_y = line.vertical ? y : y + 1;
+                dark += std::min(outside.at(x, y), outside.at(next_x, next_y)) < 160 ? 1 : 0;
+            }
+            const std::string where = std::string(line.vertical ? "vertical" : "horizontal") + " line at " +
+                                      std::to_string(line.position) + ", from " + std::to_string(from);
+            if (line.cut) {
+                EXPECT_GE(dark, along - 1) << where << ": solid where it is cut";
+            } else {
+                EXPECT_GT(dark, 0) << where;
+                EXPECT_LE(dark, along * 3 / 4) << where << ": dashed where it is folded";
+            }
+        }
+    }
+    for (const auto& [x, y] : dark_pixels(outside)) {
+        const bool at_an_end = std::any_of(lines.begin(), lines.end(), [&, x = x, y = y](const fold_line& line) {
+            const double at = line.position * (line.vertical ? width : height);
+            const int across = line.vertical ? x : y;
+            const int along = line.vertical ? y : x;
+            const double length = line.vertical ? height : width;
+            return std::abs(across - at) <= 1.5 && (along <= 7 * millimetre || along >= length - 7 * millimetre);
+        });
+        EXPECT_TRUE(at_an_end) << "a mark at " << x << ", " << y << " that ends no fold line";
+    }
+
+    const std::vector<grey_picture> collation = drawn("lage");
+    EXPECT_TRUE(dark_pixels(collation[1]).empty()) << "a collation mark on the inside";
+    const std::vector<std::pair<int, int>> block = dark_pixels(collation[0]);
+    EXPECT_FALSE(block.empty());
+    for (const auto& [x, y] : block) {
+        EXPECT_TRUE(near_a_spine(true, x, y)) << "a collation mark off the spine at " << x << ", " << y;
+    }
+
+    const std::vector<grey_picture> sewing = drawn("heftung");
+    const grey_picture& sewn = sewing[c.sewn_outside ? 0 : 1];
+    EXPECT_TRUE(dark_pixels(sewing[c.sewn_outside ? 1 : 0]).empty()) << "sewing stations on the wrong side";
+    const std::vector<std::pair<int, int>> stations = dark_pixels(sewn);
+    for (const auto& [x, y] : stations) {
+        EXPECT_TRUE(near_a_spine(c.sewn_outside, x, y)) << "a station off the spine at " << x << ", " << y;
+    }
+    EXPECT_EQ(groups_of(stations), c.stations);
+}
+
+INSTANTIATE_TEST_SUITE_P(every_scheme, marks_of_schemes, ::testing::Values(
+    scheme_case{"folio", folding::folio, false, 3},
+    scheme_case{"quarto", folding::quarto, true, 2},
+    scheme_case{"octavo", folding::octavo, true, 2},
+    scheme_case{"sixteenmo", folding::sixteenmo, true, 2}));
 
 struct reduction_case {
     std::vector<std::string> options;
