@@ -26,8 +26,8 @@ constexpr std::string_view what_it_does =
     "pro Blatt, einseitig, ohne Seitenauswahl, in Originalgröße.\n";
 
 constexpr std::string_view closing_words =
-    "Optionen mit Wert gehen auch als --versatz 1,5; alle Optionen lassen sich\n"
-    "frei kombinieren.\n"
+    "Optionen mit Wert gehen auch als --versatz 1,5, außer --marken=LISTE; alle\n"
+    "Optionen lassen sich frei kombinieren.\n"
     "\n"
     "Status: 0 fertig, 1 falscher Aufruf, 2 Fehler (dann ist keine Datei\n"
     "geschrieben).\n";

@@ -99,6 +99,7 @@ const cases = [
   { document: "kurz.pdf", make: made(3), options: ["--seiten", "2-7"] },
   { document: "von rechts.pdf", make: made(9), options: ["--rueckseite", "--rechts-nach-links"] },
   { document: "dick.pdf", make: made(16), options: ["--versatz", "1,5"] },
+  { document: "geheftet.pdf", make: made(16), options: ["-l", "2", "--heftung", "4", "--heftung-rand", "20"] },
   { document: "Auszug.pdf", make: made(10), options: ["--seiten", "2-5,z"] },
   { document: "mit Vorschau.pdf", make: made(10), options: ["--vorschau", "-r"] },
   { document: "gross.PDF", make: made(8), options: ["-b", "A3"] },
