@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <tuple>
 #include <vector>
 
 #include "imposer/pdf_numbers.hpp"
@@ -47,32 +48,41 @@ std::string point_of(double x, double y)
     return number(x) + " " + number(y);
 }
 
-// A line of a fold across a side as it is seen, in the side's space.
+// A line of a fold or a cut across a side as it is seen, in the side's
+// space, and which of the sheet's edges it reaches: the bottom and top of a
+// vertical line, the left and right of a horizontal one.
 struct side_line {
     bool vertical;
     double at; // x of a vertical line, y of a horizontal one
     bool cut;
+    bool reaches_low_edge;
+    bool reaches_high_edge;
 };
 
 std::vector<side_line> lines_on(const booklet_plan& plan, const planned_side& side, const sheet_format& sheet)
 {
+    constexpr double edge = 1e-9;
     std::vector<side_line> lines;
-    for (const fold_line& line : fold_lines(plan.folding)) {
+    for (const sheet_line& line : plan.lines) {
         // The inside is seen turned over around the short edge: its left
         // and right change places.
-        const double fraction = line.vertical && !side.outside ? 1 - line.position : line.position;
-        const double at = line.vertical ? fraction * sheet.width : (1 - fraction) * sheet.height;
-        lines.push_back({line.vertical, at, line.cut});
+        const bool mirrored = !side.outside;
+        const double position = line.vertical && mirrored ? 1 - line.position : line.position;
+        const double from = !line.vertical && mirrored ? 1 - line.to : line.from;
+        const double to = !line.vertical && mirrored ? 1 - line.from : line.to;
+        const double at = line.vertical ? position * sheet.width : (1 - position) * sheet.height;
+        // A vertical line runs down from `from`, so its end at 1 is the bottom.
+        const bool starts_at_edge = from < edge;
+        const bool ends_at_edge = to > 1 - edge;
+        lines.push_back({line.vertical, at, line.cut, line.vertical ? ends_at_edge : starts_at_edge,
+                         line.vertical ? starts_at_edge : ends_at_edge});
     }
     return lines;
 }
 
-bool marked_at_edges(const booklet_plan& plan, bool vertical)
+bool marked(const booklet_plan& plan, const side_line& line)
 {
-    const std::vector<fold_line> lines = fold_lines(plan.folding);
-    return std::any_of(lines.begin(), lines.end(), [&](const fold_line& line) {
-        return line.vertical == vertical && (plan.marks.folds || (plan.marks.cuts && line.cut));
-    });
+    return plan.marks.folds || (plan.marks.cuts && line.cut);
 }
 
 // The short lines where a fold or cut line meets the sheet's edges.
@@ -80,13 +90,23 @@ std::string edge_ticks(const side_line& line, const sheet_format& sheet)
 {
     std::string content;
     const double length = line.vertical ? sheet.height : sheet.width;
-    for (const auto& [from, to] : {std::pair{edge_mark_from, edge_mark_to},
-                                   std::pair{length - edge_mark_to, length - edge_mark_from}}) {
+    for (const auto& [from, to, reached] :
+         {std::tuple{edge_mark_from, edge_mark_to, line.reaches_low_edge},
+          std::tuple{length - edge_mark_to, length - edge_mark_from, line.reaches_high_edge}}) {
+        if (!reached) {
+            continue;
+        }
         content += line.vertical ? point_of(line.at, from) + " m " + point_of(line.at, to)
                                  : point_of(from, line.at) + " m " + point_of(to, line.at);
         content += " l S\n";
     }
     return content;
+}
+
+// Only signatures folded at a spine are sewn and collated there.
+bool has_spine(const booklet_plan& plan)
+{
+    return plan.layout == binding_layout::folded;
 }
 
 // A spine line walked from its head to its foot: where it starts and
@@ -326,16 +346,23 @@ rectangle page_area(const booklet_plan& plan, const planned_side& side, const sh
     if (!marks.any()) {
         return area;
     }
-    if (marked_at_edges(plan, true)) {
-        area.lly = cell.lly < near ? edge_room : area.lly;
-        area.ury = cell.ury > sheet.height - near ? sheet.height - edge_room : area.ury;
+    const std::vector<side_line> lines = lines_on(plan, side, sheet);
+    for (const side_line& line : lines) {
+        if (!marked(plan, line)) {
+            continue;
+        }
+        double& low = line.vertical ? area.lly : area.llx;
+        double& high = line.vertical ? area.ury : area.urx;
+        const double length = line.vertical ? sheet.height : sheet.width;
+        if (line.reaches_low_edge && (line.vertical ? cell.lly : cell.llx) < near) {
+            low = std::max(low, edge_room);
+        }
+        if (line.reaches_high_edge && (line.vertical ? cell.ury : cell.urx) > length - near) {
+            high = std::min(high, length - edge_room);
+        }
     }
-    if (marked_at_edges(plan, false)) {
-        area.llx = cell.llx < near ? edge_room : area.llx;
-        area.urx = cell.urx > sheet.width - near ? sheet.width - edge_room : area.urx;
-    }
-    if (marks.sewing || marks.collation) {
-        for (const side_line& line : lines_on(plan, side, sheet)) {
+    if ((marks.sewing || marks.collation) && has_spine(plan)) {
+        for (const side_line& line : lines) {
             if (line.cut) {
                 continue;
             }
@@ -367,11 +394,12 @@ std::string side_marks::of(const planned_side& side, const std::string& page_mar
         }
         content += *edges_;
     }
-    if (marks.collation && side.outside && outermost(plan_, side)) {
+    if (marks.collation && has_spine(plan_) && side.outside && outermost(plan_, side)) {
         content += collation_mark(spine_between(plan_, side, sheet_, 1, plan_.folding.pages()), side.signature,
                                   plan_.signatures.size());
     }
-    if (marks.sewing && holds_middle_spread(plan_.folding, side.outside) && innermost(plan_, side)) {
+    if (marks.sewing && has_spine(plan_) && holds_middle_spread(plan_.folding, side.outside) &&
+        innermost(plan_, side)) {
         if (!sewing_) {
             sewing_ = sewing_marks_of(side);
         }
@@ -405,7 +433,7 @@ std::string side_marks::sewing_marks_of(const planned_side& side) const
 
 bool marks_need_font(const booklet_plan& plan, const planned_side& side)
 {
-    return plan.marks.collation && side.outside && outermost(plan, side);
+    return plan.marks.collation && has_spine(plan) && side.outside && outermost(plan, side);
 }
 
 std::int32_t sewing_stations(const booklet_plan& plan, const sheet_format& sheet)

@@ -467,7 +467,9 @@ INSTANTIATE_TEST_SUITE_P(layouts, command_line_error, ::testing::Values(
     wrong_command_line{{"--zine", "--schneiden", "DOC"}, "Option --schneiden geht nicht zusammen mit --zine"},
     wrong_command_line{{"DOC", "-l", "2", "--zine"}, "Option -l geht nicht zusammen mit --zine"},
     wrong_command_line{{"--zine", "--versatz=1", "DOC"}, "Option --versatz geht nicht zusammen mit --zine"},
-    wrong_command_line{{"--schneiden", "--versatz=0,5", "DOC"}, "Option --versatz geht nicht zusammen mit --schneiden"}));
+    wrong_command_line{{"--schneiden", "--versatz=0,5", "DOC"}, "Option --versatz geht nicht zusammen mit --schneiden"},
+    wrong_command_line{{"--zine", "--marken=falz,lage", "DOC"}, "Option --marken=lage geht nicht zusammen mit --zine"},
+    wrong_command_line{{"DOC", "--heftung=3", "--schneiden"}, "Option --marken=heftung geht nicht zusammen mit --schneiden"}));
 
 // Known only once the document is read: still a wrong command line.
 INSTANTIATE_TEST_SUITE_P(page_lists_past_the_end, command_line_error, ::testing::Values(

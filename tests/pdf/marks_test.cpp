@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "booklet/folding.hpp"
+#include "booklet/layouts.hpp"
 #include "pdf_reader.hpp"
 #include "pdf_test_support.hpp"
 #include "side_reading.hpp"
@@ -315,17 +316,19 @@ TEST(marks, continue_the_edges_of_pages_smaller_than_their_cells_beyond_their_co
     }
 }
 
-// The marks read the plan's folding, not the fold of today's booklets: one
-// sheet of blank pages is drawn for each scheme by tests/pdf/draw_marks, and
-// its sides show the fold lines' ends, dashed where the sheet is folded and
-// solid where it is cut, and the collation block and sewing stations on the
-// spine, the stations on the side with the middle pages of the signature:
-// the inside of a sheet folded once, the outside of one folded more often.
+// The marks read the plan's lines and folding, not the fold of today's
+// booklets: one sheet of blank pages is drawn for each folding scheme and
+// each layout by tests/pdf/draw_marks, and its sides show the lines' ends
+// where they meet the sheet's edges, dashed where the sheet is folded and
+// solid where it is cut, and, folded in signatures, the collation block and
+// sewing stations on the spine, the stations on the side with the middle
+// pages of the signature: the inside of a sheet folded once, the outside of
+// one folded more often.
 struct scheme_case {
     const char* name;
-    folding kind;
+    std::vector<sheet_line> lines;
     bool sewn_outside;
-    int stations;
+    int stations; // none where nothing is folded in signatures
 };
 
 void PrintTo(const scheme_case& c, std::ostream* os)
@@ -376,21 +379,25 @@ int groups_of(std::vector<std::pair<int, int>> dark)
 TEST_P(marks_of_schemes, lie_on_the_lines_of_its_folds_and_on_its_spine)
 {
     const scheme_case& c = GetParam();
-    const folding_scheme scheme = scheme_of(c.kind, false);
-    const std::vector<fold_line> lines = fold_lines(scheme);
+    const std::vector<sheet_line>& lines = c.lines;
     // The A4 sheet in points; its picture is rounded to whole pixels.
     const double width = 841.89;
     const double height = 595.276;
     scratch_folder folder;
+    // The sheet's sides; a side the layout leaves unprinted is blank.
     const auto drawn = [&](const std::string& marks) {
         const std::string path = folder.path(marks + ".pdf");
         const program_result run = run_child(program_of_this_build(BOGENLAUF_DRAW_MARKS_PROGRAM, "draw_marks"),
                                              {path, c.name, marks});
         EXPECT_EQ(run.exit_status, 0) << run.err;
-        return std::vector<grey_picture>{rendered_page(path, 1, dots_per_inch), rendered_page(path, 2, dots_per_inch)};
+        std::vector<grey_picture> sides{rendered_page(path, 1, dots_per_inch)};
+        sides.push_back(read_pdf(path).size() > 1 ? rendered_page(path, 2, dots_per_inch)
+                                                  : grey_picture{sides[0].width, sides[0].height,
+                                                                 std::vector<unsigned char>(sides[0].levels.size(), 255)});
+        return sides;
     };
     const auto near_a_spine = [&](bool outside, int x, int y) {
-        return std::any_of(lines.begin(), lines.end(), [&](const fold_line& line) {
+        return std::any_of(lines.begin(), lines.end(), [&](const sheet_line& line) {
             const double position = line.vertical && !outside ? 1 - line.position : line.position;
             const double at = position * (line.vertical ? width : height);
             return !line.cut && std::abs((line.vertical ? x : y) - at) <= 2 * millimetre;
@@ -400,10 +407,17 @@ TEST_P(marks_of_schemes, lie_on_the_lines_of_its_folds_and_on_its_spine)
     const std::vector<grey_picture> folds = drawn("falz,schnitt");
     const grey_picture& outside = folds[0];
     EXPECT_TRUE(dark_pixels(folds[1]).empty()) << "fold and cut lines on the inside";
-    for (const fold_line& line : lines) {
+    for (const sheet_line& line : lines) {
         const int at = static_cast<int>(line.position * (line.vertical ? width : height));
         const int length = static_cast<int>(line.vertical ? height : width);
-        for (const int from : {static_cast<int>(2 * millimetre) + 1, length - static_cast<int>(6 * millimetre) + 1}) {
+        // An end within the sheet has no mark of its own: the marks beside
+        // the lines' ends at the edges are all there is, as found below.
+        for (const auto& [from, reaches_the_edge] : {std::pair{static_cast<int>(2 * millimetre) + 1, line.from == 0},
+                                                     std::pair{length - static_cast<int>(6 * millimetre) + 1,
+                                                               line.to == 1}}) {
+            if (!reaches_the_edge) {
+                continue;
+            }
             int dark = 0;
             const int along = static_cast<int>(4 * millimetre) - 1;
             for (int step = 0; step < along; ++step) {
@@ -425,20 +439,21 @@ TEST_P(marks_of_schemes, lie_on_the_lines_of_its_folds_and_on_its_spine)
         }
     }
     for (const auto& [x, y] : dark_pixels(outside)) {
-        const bool at_an_end = std::any_of(lines.begin(), lines.end(), [&, x = x, y = y](const fold_line& line) {
+        const bool at_an_end = std::any_of(lines.begin(), lines.end(), [&, x = x, y = y](const sheet_line& line) {
             const double at = line.position * (line.vertical ? width : height);
             const int across = line.vertical ? x : y;
             const int along = line.vertical ? y : x;
             const double length = line.vertical ? height : width;
-            return std::abs(across - at) <= 1.5 && (along <= 7 * millimetre || along >= length - 7 * millimetre);
+            return std::abs(across - at) <= 1.5 && ((line.from == 0 && along <= 7 * millimetre) ||
+                                                     (line.to == 1 && along >= length - 7 * millimetre));
         });
-        EXPECT_TRUE(at_an_end) << "a mark at " << x << ", " << y << " that ends no fold line";
+        EXPECT_TRUE(at_an_end) << "a mark at " << x << ", " << y << " that ends no line at the edge";
     }
 
     const std::vector<grey_picture> collation = drawn("lage");
     EXPECT_TRUE(dark_pixels(collation[1]).empty()) << "a collation mark on the inside";
     const std::vector<std::pair<int, int>> block = dark_pixels(collation[0]);
-    EXPECT_FALSE(block.empty());
+    EXPECT_EQ(block.empty(), c.stations == 0) << "a collation mark only on a spine";
     for (const auto& [x, y] : block) {
         EXPECT_TRUE(near_a_spine(true, x, y)) << "a collation mark off the spine at " << x << ", " << y;
     }
@@ -454,10 +469,12 @@ TEST_P(marks_of_schemes, lie_on_the_lines_of_its_folds_and_on_its_spine)
 }
 
 INSTANTIATE_TEST_SUITE_P(every_scheme, marks_of_schemes, ::testing::Values(
-    scheme_case{"folio", folding::folio, false, 3},
-    scheme_case{"quarto", folding::quarto, true, 2},
-    scheme_case{"octavo", folding::octavo, true, 2},
-    scheme_case{"sixteenmo", folding::sixteenmo, true, 2}));
+    scheme_case{"folio", folded_sheet_lines(scheme_of(folding::folio, false)), false, 3},
+    scheme_case{"quarto", folded_sheet_lines(scheme_of(folding::quarto, false)), true, 2},
+    scheme_case{"octavo", folded_sheet_lines(scheme_of(folding::octavo, false)), true, 2},
+    scheme_case{"sixteenmo", folded_sheet_lines(scheme_of(folding::sixteenmo, false)), true, 2},
+    scheme_case{"cut_and_stack", cut_and_stack_lines(), false, 0},
+    scheme_case{"zine", zine_lines(), false, 0}));
 
 struct reduction_case {
     std::vector<std::string> options;
