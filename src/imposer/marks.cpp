@@ -80,9 +80,16 @@ std::vector<side_line> lines_on(const booklet_plan& plan, const planned_side& si
     return lines;
 }
 
+// A cut stack is cut without being folded; the folds of the other layouts
+// are cut, where they are, once folded.
+bool folded_along(const booklet_plan& plan, const side_line& line)
+{
+    return !line.cut || plan.layout != binding_layout::cut_and_stack;
+}
+
 bool marked(const booklet_plan& plan, const side_line& line)
 {
-    return plan.marks.folds || (plan.marks.cuts && line.cut);
+    return (plan.marks.folds && folded_along(plan, line)) || (plan.marks.cuts && line.cut);
 }
 
 // The short lines where a fold or cut line meets the sheet's edges.
@@ -417,7 +424,7 @@ std::string side_marks::edge_marks(const planned_side& side) const
     for (const side_line& line : lines_on(plan_, side, sheet_)) {
         if (plan_.marks.cuts && line.cut) {
             content += edge_ticks(line, sheet_);
-        } else if (plan_.marks.folds) {
+        } else if (plan_.marks.folds && folded_along(plan_, line)) {
             content += "[2 2] 0 d\n" + edge_ticks(line, sheet_) + "[] 0 d\n";
         }
     }
