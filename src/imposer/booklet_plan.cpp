@@ -87,6 +87,19 @@ std::vector<planned_signature> signatures_of(const signatures& booklet, std::int
     return planned;
 }
 
+// Where each side is written, so that what shows a side can find it in the
+// files.
+void number_the_written_sides(booklet_plan& plan)
+{
+    for (std::size_t output = 0; output < plan.outputs.size(); ++output) {
+        std::int32_t page = 0;
+        for (planned_side& side : plan.outputs[output]) {
+            side.output = static_cast<std::int32_t>(output);
+            side.page_in_output = page++;
+        }
+    }
+}
+
 // Each sheet a zine, printed on one side in one pass.
 booklet_plan zine_plan(const imposing_settings& settings, std::vector<std::int32_t> booklet_pages)
 {
@@ -99,6 +112,7 @@ booklet_plan zine_plan(const imposing_settings& settings, std::vector<std::int32
     for_each_sheet(zines, zine_pages, one_sided_pass_order(settings.printed_side_up),
                    [&](const sheet_in_signature& sheet) { sides.push_back(side_of(sheet, true, false)); });
     plan.finished_stack_turned_over = one_sided_pass_turned_over(settings.printed_side_up);
+    number_the_written_sides(plan);
     return plan;
 }
 
@@ -142,6 +156,7 @@ booklet_plan plan_booklet(const imposing_settings& settings, std::vector<std::in
         plan.turned_over_between_passes = turned_over_between_passes(settings.paper_turned, settings.printed_side_up);
     }
     plan.finished_stack_turned_over = finished_stack_turned_over(settings.duplex, settings.printed_side_up);
+    number_the_written_sides(plan);
     return plan;
 }
 

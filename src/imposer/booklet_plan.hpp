@@ -31,6 +31,8 @@ struct planned_side {
     bool outside;           // the side printed first, with the front cover on the first sheet
     bool turned;            // by 180 degrees as a whole
     std::vector<planned_page> pages; // every cell, row by row from the top left
+    std::int32_t output = -1;         // the output file the side is written to, from 0; -1 for none
+    std::int32_t page_in_output = 0;  // and its page there, from 0
 };
 
 // A sheet with both its sides.

@@ -278,20 +278,27 @@ user_text failure_line(const imposing_failure& failed)
                             "erstellt hat, und sie dann neu wählen";
 }
 
-// The side's pages on its left and its right half; a zine's blank inside
-// has no cells.
+// The side's cells as the plan has them, before the side's turn, and where
+// the side is written: the picture shows that page of that file. A zine's
+// blank inside has no cells and is written nowhere (file -1).
 void write_side(json_writer& json, std::string_view name, const planned_side& printed)
 {
-    const bool blank = printed.pages.empty();
-    json.key(name)
-        .open('{')
-        .key("left")
-        .number(blank ? 0 : printed.pages.front().document_page)
-        .key("right")
-        .number(blank ? 0 : printed.pages.back().document_page)
-        .key("turned")
-        .truth(printed.turned)
-        .close('}');
+    json.key(name).open('{').key("turned").truth(printed.turned);
+    json.key("file").number(printed.output).key("page").number(printed.page_in_output);
+    json.key("cells").open('[');
+    for (const planned_page& cell : printed.pages) {
+        json.open('{')
+            .key("page")
+            .number(cell.document_page)
+            .key("column")
+            .number(cell.column)
+            .key("row")
+            .number(cell.row)
+            .key("quarter_turns")
+            .number(cell.quarter_turns)
+            .close('}');
+    }
+    json.close(']').close('}');
 }
 
 // The first sheets in the order the first file prints them, each with its

@@ -107,7 +107,7 @@ const cases = [
     document: "Übersicht.pdf",
     make: made(7),
     options: ["-d", "-r", "-b", "Letter"],
-    first_sheet: "außen links leer, rechts 1; innen links 2, rechts 7, um 180 Grad gedreht",
+    first_sheet: "außen links leer, rechts 1; innen links 7 auf dem Kopf, rechts 2 auf dem Kopf",
   },
   { document: "Zeitung.pdf", make: made(8), options: ["-b", "Tabloid"] },
   { document: "Buchblock.pdf", make: made(9), options: ["--schneiden", "-l", "2", "--rechts-nach-links"] },
@@ -117,7 +117,7 @@ const cases = [
     document: "eine Seite.pdf",
     make: made(1),
     options: ["-w", "-r"],
-    first_sheet: "außen links leer, rechts 1; innen links leer, rechts leer, um 180 Grad gedreht",
+    first_sheet: "außen links leer, rechts 1; innen links leer, rechts leer",
   },
   { document: "repariert.pdf", make: repaired(6), options: [] },
   // Protected by the owner's password alone: imposed, with a note.
