@@ -2,12 +2,13 @@
 // the window, hands it with the chosen settings to a worker of the imposer,
 // which reads it from the file, shows the progress, then the summary and the
 // printing steps as the command line writes them, the files to download
-// under the command line's names and a picture of the first sheets; or the
-// failure line. The test print is made the same way, without a document.
+// under the command line's names and a picture of the first sheets, with
+// the written sheet pages rendered in it; or the failure line. The test print is made the same way, without a document.
 // A run is cancelled by ending its worker, and a run that made the worker's
 // memory grow gives it back the same way.
 import { build_settings_form, chosen_settings, complete_form } from "./settings_form.js";
 import { sheet_picture } from "./sheet_picture.js";
+import { forget_rendered_pages, render_sheet_pages } from "./sheet_rendering.js";
 
 const by_id = (id) => document.getElementById(id);
 const file_input = by_id("document");
@@ -93,6 +94,8 @@ function forget_booklet() {
   by_id("downloads").replaceChildren();
   download_addresses.forEach((address) => URL.revokeObjectURL(address));
   download_addresses = [];
+  by_id("picture").replaceChildren();
+  forget_rendered_pages();
 }
 
 function size_in_words(bytes) {
@@ -159,6 +162,9 @@ function show_booklet({ description, files, memory }) {
   by_id("steps").textContent = description.steps;
   by_id("picture").replaceChildren(sheet_picture(description));
   first_sheets.hidden = description.sheets.length === 0;
+  if (description.sheets.length > 0) {
+    render_sheet_pages(by_id("picture"), files);
+  }
   booklet.hidden = false;
   end_run(files.length === 1 ? "Fertig: eine Datei zum Herunterladen." : `Fertig: ${files.length} Dateien zum Herunterladen.`, memory);
   if (focus_on_end) {

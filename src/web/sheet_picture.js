@@ -131,3 +131,12 @@ export function sheet_picture({ sheets, sheet: format }) {
   });
   return picture;
 }
+
+// Lays the side's page as the file has it, rendered (an image's address),
+// on the sheet, under the folds and the numbers.
+export function show_rendered_side(side, address) {
+  const sheet = side.querySelector(".sheet");
+  const at = (name) => sheet.getAttribute(name);
+  const image = svg("image", { href: address, x: at("x"), y: at("y"), width: at("width"), height: at("height"), preserveAspectRatio: "none" });
+  sheet.after(image);
+}
