@@ -140,6 +140,12 @@ export async function shown_after(page, name, start) {
   });
 }
 
+// Waits until the sheet picture shows the rendered pages, or has given up
+// on them.
+export async function wait_for_picture(page) {
+  await page.waitForFunction(() => document.getElementById("picture").getAttribute("aria-busy") === "false", { timeout: 60000 });
+}
+
 // Chooses the document in the page's file input, which starts a run.
 export async function choose_document(page, document_path) {
   // The same file chosen again is a change only after the input is emptied.

@@ -4,8 +4,9 @@
 // be the command line's files byte for byte and under the same names, its
 // texts the command line's output, its failure and warning lines the
 // command line's messages without the program's name in front. The server
-// stops once the page is loaded, so that every case also shows that the
-// page needs nothing more from it: its service worker keeps its files, for
+// stops once the page is loaded and has shown a first booklet (pdf.js comes
+// only then), so that every case also shows that the page needs nothing
+// more from it: its service worker keeps its files, for
 // the fresh worker of each run and for a reload. No request may go anywhere
 // but to the page's own files. Then what a user does besides: a file
 // changed after it was chosen, a cancelled run, a drop anywhere on the
@@ -17,7 +18,7 @@
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
 import { existsSync } from "node:fs";
-import { mkdir, mkdtemp, readdir, readFile, rm, writeFile } from "node:fs/promises";
+import { mkdir, mkdtemp, readdir, readFile, rm, stat, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { after, before, test } from "node:test";
@@ -44,7 +45,11 @@ if (!existsSync(fileURLToPath(new URL("node_modules/puppeteer-core", import.meta
 if (spawnSync("qpdf", ["--version"]).error) {
   skip("qpdf is missing (Debian: apt-get install qpdf); it encrypts documents");
 }
+if (spawnSync("pdftoppm", ["-v"]).error) {
+  skip("pdftoppm is missing (Debian: apt-get install poppler-utils); it renders the downloaded files");
+}
 const browser = await import("./browser.mjs");
+const pictures = await import("./coarse_pictures.mjs");
 
 // The documents: made by the test document maker, or bytes of their own.
 const made = (pages, ...extra) => async (file) => {
@@ -132,10 +137,23 @@ const sheet_proportions = { A4: 210 / 297, A3: 297 / 420, Letter: 8.5 / 11, Tabl
 const work = await mkdtemp(path.join(tmpdir(), "bogenlauf-page-test-"));
 let session;
 
+// The addresses the page asked for before a document was chosen, and those
+// it asked for after choosing the first one.
+let first_load = [];
+let after_choosing = [];
+
 before(async () => {
   session = await browser.open_page(page_folder);
   await session.page.goto(`${session.origin}/`);
   await browser.wait_until_ready(session.page);
+  first_load = [...session.requests];
+  // pdf.js comes once a document is chosen and is kept from then on.
+  const [folder] = new_folders();
+  await mkdir(folder);
+  await made(4)(path.join(folder, "erstes.pdf"));
+  await browser.impose_in_page(session.page, path.join(folder, "erstes.pdf"));
+  await browser.wait_for_picture(session.page);
+  after_choosing = session.requests.slice(first_load.length);
   await session.stop_serving();
 });
 
@@ -249,6 +267,101 @@ const new_folders = () => {
 for (const c of cases) {
   test(`${c.document ?? ""} ${c.options.join(" ")}`.trim(), () => check_case(c, ...new_folders()));
 }
+
+// What the picture's title says of each side, in the order of its sides:
+// each cell's place, page (0 for a blank one) and clockwise quarter turns.
+function described_sides(title) {
+  const places = { links: 0, rechts: 1 };
+  const turns = { "": 0, " nach rechts gedreht": 1, " auf dem Kopf": 2, " nach links gedreht": 3 };
+  return title
+    .split(/ ?\d+\. Bogen: /)
+    .filter((sheet) => sheet)
+    .flatMap((sheet) => sheet.replace(/\.$/, "").split("; "))
+    .map((side) =>
+      [...side.matchAll(/(?:(oben|unten) )?(links|rechts) (leer|\d+)( nach rechts gedreht| auf dem Kopf| nach links gedreht)?/g)].map(
+        ([, down, across, page, turn = ""]) => ({ row: down === "unten" ? 1 : 0, column: places[across], page: page === "leer" ? 0 : Number(page), quarter_turns: turns[turn] })
+      )
+    );
+}
+
+// Each side of the picture as a grey picture of the given size, from the
+// rendered page it shows, with its file and page (from 0).
+function pictured_sides(page, width, height) {
+  return page.evaluate(
+    async (width, height) => {
+      const sides = [];
+      for (const side of document.querySelectorAll("#picture .side")) {
+        const image = new Image();
+        image.src = side.querySelector("image").getAttribute("href");
+        await image.decode();
+        const canvas = new OffscreenCanvas(width, height);
+        const drawing = canvas.getContext("2d");
+        drawing.drawImage(image, 0, 0, width, height);
+        const colours = drawing.getImageData(0, 0, width, height).data;
+        const pixels = [];
+        for (let at = 0; at < colours.length; at += 4) {
+          pixels.push(Math.round(0.299 * colours[at] + 0.587 * colours[at + 1] + 0.114 * colours[at + 2]));
+        }
+        sides.push({ file: Number(side.dataset.file), page: Number(side.dataset.page), pixels });
+      }
+      return sides;
+    },
+    width,
+    height
+  );
+}
+
+// The faults a picture could have: the whole side turned, or each page
+// turned in its own half (as once with -r), or the halves swapped.
+const wrong_pictures = {
+  "turned as a whole": (cells) => cells.map((cell) => ({ ...cell, column: 1 - cell.column, quarter_turns: (cell.quarter_turns + 2) % 4 })),
+  "each page turned in its half": (cells) => cells.map((cell) => ({ ...cell, quarter_turns: (cell.quarter_turns + 2) % 4 })),
+  "the halves swapped": (cells) => cells.map((cell) => ({ ...cell, column: 1 - cell.column })),
+};
+
+// For a table of options: each side of the picture, put together from the
+// document's pages as its title describes them, is closer to the side as
+// poppler renders it from the downloaded file than any of the faults are;
+// and the page's own rendering of the side is that side, not turned.
+const picture_cases = [[], ["-w"], ["-r"], ["-w", "-r"], ["--bedruckt-oben"], ["--unten-zuerst"], ["-d"], ["-d", "-r"], ["-d", "--bedruckt-oben", "-r"], ["-l", "2"], ["--rechts-nach-links"], ["--rueckseite"], ["--seiten", "3-9"], ["-b", "A3", "-r"]];
+test("the sheet picture shows each page where and as the downloaded files have it", async () => {
+  const [folder, downloads] = new_folders();
+  await mkdir(folder);
+  const document = path.join(folder, "Bilder.pdf");
+  await writeFile(document, pictures.blocks_document(11));
+  const width = 120;
+  const document_pages = await Promise.all(Array.from({ length: 11 }, (_, at) => pictures.rendered_page(document, at + 1, "-r", "24")));
+  for (const options of picture_cases) {
+    await choose_options(session.page, options);
+    const shown = await browser.impose_in_page(session.page, document);
+    assert.equal(shown.failure, null, options.join(" "));
+    await browser.wait_for_picture(session.page);
+    const height = Math.round(width * shown.sheet_proportion);
+    const sides = described_sides(shown.picture);
+    const rendered = await pictured_sides(session.page, width, height);
+    assert.equal(rendered.length, sides.length, options.join(" "));
+    await rm(downloads, { recursive: true, force: true });
+    await mkdir(downloads);
+    await browser.download_all(session.page, downloads);
+    const files = shown.files.slice().sort();
+    for (const [at, cells] of sides.entries()) {
+      const where = `${options.join(" ")}: side ${at + 1}`;
+      const file = path.join(downloads, files[rendered[at].file]);
+      const printed = await pictures.rendered_page(file, rendered[at].page + 1, "-scale-to-x", String(width), "-scale-to-y", String(height));
+      const side_of = (described) => pictures.put_together(width, height, 2, 1, described.map((cell) => ({ ...cell, picture: document_pages[cell.page - 1] })));
+      const described = pictures.difference(side_of(cells), printed);
+      for (const [fault, made_wrong] of Object.entries(wrong_pictures)) {
+        const wrong = side_of(made_wrong(cells));
+        if (pictures.difference(wrong, side_of(cells)) > 0) {
+          assert.ok(2 * described < pictures.difference(wrong, printed), `${where}: the picture's description (${described}) is no closer than ${fault}`);
+        }
+      }
+      const by_page = { width, height, pixels: Uint8Array.from(rendered[at].pixels) };
+      const own = pictures.difference(by_page, printed);
+      assert.ok(own < pictures.difference(pictures.turned_half_round(by_page), printed), `${where}: the page's rendering is turned`);
+    }
+  }
+});
 
 // The status line as the page shows it, once a run has ended.
 const status_line = () => session.page.$eval("#status-text", (text) => text.textContent);
@@ -389,6 +502,23 @@ test("the page fits a screen 320 pixels wide, and every control has its label", 
   }));
   assert.ok(layout.width <= 320, `the page is ${layout.width} pixels wide`);
   assert.deepEqual(layout.unlabelled, []);
+});
+
+// The bytes of the page's files at these addresses, each counted once.
+async function bytes_of(addresses) {
+  const names = new Set(addresses.filter((address) => address.startsWith(`${session.origin}/`)).map((address) => new URL(address).pathname.replace(/^\/$/, "/index.html")));
+  const sizes = await Promise.all([...names].map(async (name) => (await stat(path.join(page_folder, name))).size));
+  return sizes.reduce((sum, size) => sum + size, 0);
+}
+
+test("the first load stays under 2 MB, and what choosing a document loads besides under 4 MB", async () => {
+  const megabyte = 1024 * 1024;
+  assert.ok(first_load.length > 0 && !first_load.some((address) => address.includes("pdfjs/")), "pdf.js came with the first load");
+  assert.ok(after_choosing.some((address) => address.includes("pdfjs/")), "no pdf.js after choosing a document");
+  const first = await bytes_of(first_load);
+  assert.ok(first < 2 * megabyte, `the first load is ${first} bytes`);
+  const later = await bytes_of(after_choosing);
+  assert.ok(later < 4 * megabyte, `after choosing a document the page loaded ${later} bytes`);
 });
 
 test("no request went anywhere but to the page's own files", () => {
