@@ -3,10 +3,12 @@
 # document, docs/screen.png as a browser shows it and docs/print.png as it
 # prints; of the browser page with a 10-page document imposed, as it shows
 # right after choosing the document on a laptop's screen,
-# docs/page-desktop.png, and on a phone, docs/page-phone.png; of the paper
-# tray before each pass of bogenlauf-pdf's steps, docs/stack.png; of the
-# preview of that document, its steps drawn, docs/preview-steps.png, and
-# its page 2, docs/preview-page.png. Needs the
+# docs/page-desktop.png, and on a phone, docs/page-phone.png, and its sheet
+# picture for a duplex printer flipping on the long edge,
+# docs/page-sheets.png; of the paper tray before each pass of
+# bogenlauf-pdf's steps, docs/stack.png; of the preview of that document,
+# its steps drawn, docs/preview-steps.png, and its page 2,
+# docs/preview-page.png. Needs the
 # built program and page (make, make web), Debian's chromium, pdftoppm
 # (poppler-utils) and groff, and the browser tests' driver (npm ci --prefix
 # tests/web). Says what failed and exits with status 1 when a tool is missing
@@ -56,14 +58,22 @@ for ((number = 1; number <= 10; number++)); do
 done | sed 1d | groff -Tpdf -P-pa5 >"$work/bericht.pdf"
 node --input-type=module -e '
   const [browser, page_folder, document_path, pictures] = process.argv.slice(1);
-  const { open_page, wait_until_ready, impose_in_page } = await import(browser);
+  const { open_page, wait_until_ready, impose_in_page, shown_after, wait_for_picture } = await import(browser);
   for (const [name, width, height] of [["desktop", 1280, 800], ["phone", 390, 844]]) {
     const session = await open_page(page_folder, { width, height });
     try {
       await session.page.goto(`${session.origin}/`);
       await wait_until_ready(session.page);
       await impose_in_page(session.page, document_path);
+      await wait_for_picture(session.page);
       await session.page.screenshot({ path: `${pictures}/page-${name}.png` });
+      if (name === "desktop") {
+        for (const option of ["-d", "-r"]) {
+          await shown_after(session.page, "bericht.pdf", () => session.page.click(`#options [data-option="${option}"]`));
+        }
+        await wait_for_picture(session.page);
+        await (await session.page.$("#first-sheets")).screenshot({ path: `${pictures}/page-sheets.png` });
+      }
     } finally {
       await session.close();
     }
@@ -114,8 +124,9 @@ cp "$work/screen.png" docs/screen.png
 cp "$work/print.png" docs/print.png
 cp "$work/page-desktop.png" docs/page-desktop.png
 cp "$work/page-phone.png" docs/page-phone.png
+cp "$work/page-sheets.png" docs/page-sheets.png
 cp "$work/stack.png" docs/stack.png
 cp "$work/preview-steps.png" docs/preview-steps.png
 cp "$work/preview-page.png" docs/preview-page.png
-echo "docs/screen.png, docs/print.png, docs/page-desktop.png, docs/page-phone.png, docs/stack.png," \
-  "docs/preview-steps.png and docs/preview-page.png made"
+echo "docs/screen.png, docs/print.png, docs/page-desktop.png, docs/page-phone.png, docs/page-sheets.png," \
+  "docs/stack.png, docs/preview-steps.png and docs/preview-page.png made"
