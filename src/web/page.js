@@ -3,7 +3,8 @@
 // which reads it from the file, shows the progress, then the summary and the
 // printing steps as the command line writes them, the files to download
 // under the command line's names and a picture of the first sheets, with
-// the written sheet pages rendered in it; or the failure line. The test print is made the same way, without a document.
+// the written sheet pages rendered in it; or the failure line. The test
+// print is made the same way, without a document.
 // A run is cancelled by ending its worker, and a run that made the worker's
 // memory grow gives it back the same way.
 import { build_settings_form, chosen_settings, complete_form } from "./settings_form.js";
@@ -95,6 +96,7 @@ function forget_booklet() {
   download_addresses.forEach((address) => URL.revokeObjectURL(address));
   download_addresses = [];
   by_id("picture").replaceChildren();
+  by_id("picture").setAttribute("aria-busy", "false");
   forget_rendered_pages();
 }
 
