@@ -2,7 +2,8 @@
 // a side with the side as poppler renders it from a downloaded file: pages
 // rendered small by pdftoppm, a side put together from the document's pages
 // as the picture describes it (each page fitted and centred in its cell,
-// turned by quarter turns), and the mean difference of two pictures.
+// turned by quarter turns), the mean difference of two pictures, and a
+// document whose pages show their way up and their number even so small.
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
 import { readFile, rm } from "node:fs/promises";
@@ -75,7 +76,7 @@ export function difference(one, other) {
   return sum / one.pixels.length;
 }
 
-export function turned_half_round(picture) {
+export function turned_by_half_a_turn(picture) {
   return { ...picture, pixels: picture.pixels.slice().reverse() };
 }
 

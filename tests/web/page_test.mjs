@@ -343,10 +343,9 @@ test("the sheet picture shows each page where and as the downloaded files have i
     await rm(downloads, { recursive: true, force: true });
     await mkdir(downloads);
     await browser.download_all(session.page, downloads);
-    const files = shown.files.slice().sort();
     for (const [at, cells] of sides.entries()) {
       const where = `${options.join(" ")}: side ${at + 1}`;
-      const file = path.join(downloads, files[rendered[at].file]);
+      const file = path.join(downloads, shown.files[rendered[at].file]);
       const printed = await pictures.rendered_page(file, rendered[at].page + 1, "-scale-to-x", String(width), "-scale-to-y", String(height));
       const side_of = (described) => pictures.put_together(width, height, 2, 1, described.map((cell) => ({ ...cell, picture: document_pages[cell.page - 1] })));
       const described = pictures.difference(side_of(cells), printed);
@@ -358,7 +357,7 @@ test("the sheet picture shows each page where and as the downloaded files have i
       }
       const by_page = { width, height, pixels: Uint8Array.from(rendered[at].pixels) };
       const own = pictures.difference(by_page, printed);
-      assert.ok(own < pictures.difference(pictures.turned_half_round(by_page), printed), `${where}: the page's rendering is turned`);
+      assert.ok(own < pictures.difference(pictures.turned_by_half_a_turn(by_page), printed), `${where}: the page's rendering is turned`);
     }
   }
 });
