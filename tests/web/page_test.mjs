@@ -141,9 +141,12 @@ let session;
 // it asked for after choosing the first one.
 let first_load = [];
 let after_choosing = [];
+// What the browser says it refused by the page's content security policy.
+const refused = [];
 
 before(async () => {
   session = await browser.open_page(page_folder);
+  session.page.on("console", (message) => message.text().includes("Content Security Policy") && refused.push(message.text()));
   await session.page.goto(`${session.origin}/`);
   await browser.wait_until_ready(session.page);
   first_load = [...session.requests];
@@ -520,8 +523,9 @@ test("the first load stays under 2 MB, and what choosing a document loads beside
   assert.ok(later < 4 * megabyte, `after choosing a document the page loaded ${later} bytes`);
 });
 
-test("no request went anywhere but to the page's own files", () => {
+test("no request went anywhere but to the page's own files, and the content security policy refused nothing", () => {
   const own = (address) => address.startsWith(`${session.origin}/`) || address.startsWith(`blob:${session.origin}/`);
   assert.ok(session.requests.length > 0);
   assert.deepEqual(session.requests.filter((address) => !own(address)), []);
+  assert.deepEqual(refused, []);
 });
