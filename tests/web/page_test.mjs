@@ -272,28 +272,36 @@ for (const c of cases) {
 }
 
 // What the picture's title says of each side, in the order of its sides:
-// each cell's place, page (0 for a blank one) and clockwise quarter turns.
+// each cell's place, page (0 for a blank one) and clockwise quarter turns;
+// no cells for a side printed with nothing.
 function described_sides(title) {
-  const places = { links: 0, rechts: 1 };
+  const across = (word) => ({ links: 0, rechts: 1 })[word] ?? Number(word.split(" ")[1]) - 1;
   const turns = { "": 0, " nach rechts gedreht": 1, " auf dem Kopf": 2, " nach links gedreht": 3 };
   return title
     .split(/ ?\d+\. Bogen: /)
     .filter((sheet) => sheet)
     .flatMap((sheet) => sheet.replace(/\.$/, "").split("; "))
     .map((side) =>
-      [...side.matchAll(/(?:(oben|unten) )?(links|rechts) (leer|\d+)( nach rechts gedreht| auf dem Kopf| nach links gedreht)?/g)].map(
-        ([, down, across, page, turn = ""]) => ({ row: down === "unten" ? 1 : 0, column: places[across], page: page === "leer" ? 0 : Number(page), quarter_turns: turns[turn] })
+      [...side.matchAll(/(?:(oben|unten) )?(links|rechts|Spalte \d+) (leer|\d+)( nach rechts gedreht| auf dem Kopf| nach links gedreht)?/g)].map(
+        ([, down, place, page, turn = ""]) => ({ row: down === "unten" ? 1 : 0, column: across(place), page: page === "leer" ? 0 : Number(page), quarter_turns: turns[turn] })
       )
     );
 }
 
+const grid_of = (cells) => ({ columns: Math.max(...cells.map((cell) => cell.column)) + 1, rows: Math.max(...cells.map((cell) => cell.row)) + 1 });
+
 // Each side of the picture as a grey picture of the given size, from the
-// rendered page it shows, with its file and page (from 0).
+// rendered page it shows, with its file and page (from 0); file -1 and no
+// picture for a side written nowhere.
 function pictured_sides(page, width, height) {
   return page.evaluate(
     async (width, height) => {
       const sides = [];
       for (const side of document.querySelectorAll("#picture .side")) {
+        if (Number(side.dataset.file) < 0) {
+          sides.push({ file: -1 });
+          continue;
+        }
         const image = new Image();
         image.src = side.querySelector("image").getAttribute("href");
         await image.decode();
@@ -315,18 +323,39 @@ function pictured_sides(page, width, height) {
 }
 
 // The faults a picture could have: the whole side turned, or each page
-// turned in its own half (as once with -r), or the halves swapped.
+// turned in its own cell (as once with -r), or the columns in the opposite
+// order.
 const wrong_pictures = {
-  "turned as a whole": (cells) => cells.map((cell) => ({ ...cell, column: 1 - cell.column, quarter_turns: (cell.quarter_turns + 2) % 4 })),
-  "each page turned in its half": (cells) => cells.map((cell) => ({ ...cell, quarter_turns: (cell.quarter_turns + 2) % 4 })),
-  "the halves swapped": (cells) => cells.map((cell) => ({ ...cell, column: 1 - cell.column })),
+  "turned as a whole": (cells, { columns, rows }) =>
+    cells.map((cell) => ({ ...cell, column: columns - 1 - cell.column, row: rows - 1 - cell.row, quarter_turns: (cell.quarter_turns + 2) % 4 })),
+  "each page turned in its cell": (cells) => cells.map((cell) => ({ ...cell, quarter_turns: (cell.quarter_turns + 2) % 4 })),
+  "the columns swapped": (cells, { columns }) => cells.map((cell) => ({ ...cell, column: columns - 1 - cell.column })),
 };
 
 // For a table of options: each side of the picture, put together from the
 // document's pages as its title describes them, is closer to the side as
 // poppler renders it from the downloaded file than any of the faults are;
 // and the page's own rendering of the side is that side, not turned.
-const picture_cases = [[], ["-w"], ["-r"], ["-w", "-r"], ["--bedruckt-oben"], ["--unten-zuerst"], ["-d"], ["-d", "-r"], ["-d", "--bedruckt-oben", "-r"], ["-l", "2"], ["--rechts-nach-links"], ["--rueckseite"], ["--seiten", "3-9"], ["-b", "A3", "-r"]];
+const picture_cases = [
+  [],
+  ["-w"],
+  ["-r"],
+  ["-w", "-r"],
+  ["--bedruckt-oben"],
+  ["--unten-zuerst"],
+  ["-d"],
+  ["-d", "-r"],
+  ["-d", "--bedruckt-oben", "-r"],
+  ["-l", "2"],
+  ["--rechts-nach-links"],
+  ["--rueckseite"],
+  ["--seiten", "3-9"],
+  ["-b", "A3", "-r"],
+  ["--schneiden", "-r"],
+  ["--schneiden", "-d", "--rechts-nach-links"],
+  ["--zine"],
+  ["--zine", "--rechts-nach-links", "--bedruckt-oben"],
+];
 test("the sheet picture shows each page where and as the downloaded files have it", async () => {
   const [folder, downloads] = new_folders();
   await mkdir(folder);
@@ -348,12 +377,18 @@ test("the sheet picture shows each page where and as the downloaded files have i
     await browser.download_all(session.page, downloads);
     for (const [at, cells] of sides.entries()) {
       const where = `${options.join(" ")}: side ${at + 1}`;
+      if (rendered[at].file < 0) {
+        assert.deepEqual(cells, [], `${where} is written nowhere`);
+        continue;
+      }
       const file = path.join(downloads, shown.files[rendered[at].file]);
       const printed = await pictures.rendered_page(file, rendered[at].page + 1, "-scale-to-x", String(width), "-scale-to-y", String(height));
-      const side_of = (described) => pictures.put_together(width, height, 2, 1, described.map((cell) => ({ ...cell, picture: document_pages[cell.page - 1] })));
+      const grid = grid_of(cells);
+      const side_of = (described) =>
+        pictures.put_together(width, height, grid.columns, grid.rows, described.map((cell) => ({ ...cell, picture: document_pages[cell.page - 1] })));
       const described = pictures.difference(side_of(cells), printed);
       for (const [fault, made_wrong] of Object.entries(wrong_pictures)) {
-        const wrong = side_of(made_wrong(cells));
+        const wrong = side_of(made_wrong(cells, grid));
         if (pictures.difference(wrong, side_of(cells)) > 0) {
           assert.ok(2 * described < pictures.difference(wrong, printed), `${where}: the picture's description (${described}) is no closer than ${fault}`);
         }
