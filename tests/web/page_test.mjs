@@ -355,6 +355,8 @@ const picture_cases = [
   ["--schneiden", "-d", "--rechts-nach-links"],
   ["--zine"],
   ["--zine", "--rechts-nach-links", "--bedruckt-oben"],
+  // The preview is written after the booklet's files.
+  ["--vorschau", "-r"],
 ];
 test("the sheet picture shows each page where and as the downloaded files have it", async () => {
   const [folder, downloads] = new_folders();
