@@ -112,7 +112,9 @@ const std::vector<option>& every_option()
          }},
         {group::booklet, 'l', "bogen-je-lage", "N", value_kind::typed, false,
          "in Lagen zu je N Bogen, jede für sich gefaltet, die letzte so\n"
-         "kurz wie möglich; ohne die Option eine einzige Lage",
+         "kurz wie möglich; ohne die Option eine einzige Lage; mit auto\n"
+         "gleiche Lagen zu 4 bis 6 Bogen, so dass die wenigsten Seiten\n"
+         "leer bleiben",
          [](command_line& read, std::string_view given, std::string_view value) {
              read.settings.sheets_per_signature = taken(imposer::read_sheets_per_signature(given, value));
          }},
@@ -120,6 +122,12 @@ const std::vector<option>& every_option()
          "die letzte Seite des Dokuments bleibt die Rückseite des Hefts,\n"
          "die leeren Seiten kommen davor",
          [](command_line& read, std::string_view, std::string_view) { read.settings.back_cover_last = true; }},
+        {group::booklet, '\0', "vorsatz", "N", value_kind::typed, false,
+         "N leere Blätter (2N Seiten) vorn und hinten, innerhalb des\n"
+         "Umschlags: nach der ersten und vor der letzten Seite des Hefts",
+         [](command_line& read, std::string_view, std::string_view value) {
+             read.settings.end_leaves = taken(imposer::read_end_leaves(value));
+         }},
         {group::booklet, '\0', "rechts-nach-links", "", value_kind::none, false,
          "das Heft wird von rechts nach links geblättert",
          [](command_line& read, std::string_view, std::string_view) { read.settings.right_to_left = true; }},
@@ -129,6 +137,13 @@ const std::vector<option>& every_option()
          "Millimeter (0 bis 10) zur Mitte, die der anderen anteilig",
          [](command_line& read, std::string_view, std::string_view value) {
              read.settings.creep = taken(imposer::read_creep(value));
+         }},
+        {group::booklet, '\0', "papierdicke", "MM", value_kind::typed, false,
+         "der Versatz aus der Papierdicke, MM Millimeter (0,05 bis 0,5):\n"
+         "die Seiten jedes Bogens rücken um so viel je Bogen, der ihn in\n"
+         "der Lage umschließt, zur Mitte; zu --versatz hinzu",
+         [](command_line& read, std::string_view, std::string_view value) {
+             read.settings.paper_thickness = taken(imposer::read_paper_thickness(value));
          }},
         {group::booklet, '\0', "seiten", "LISTE", value_kind::typed, false,
          "nur diese Seiten des Dokuments, in dieser Reihenfolge, etwa\n"

@@ -1,5 +1,6 @@
 #include "imposer/booklet_plan.hpp"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -12,13 +13,19 @@ namespace {
 
 // Within each signature the pages of the inner sheets move towards the
 // spine in equal steps, the innermost by the whole creep: folded, the inner
-// sheets stand out at the fore-edge by about that much.
-double creep_shift(double creep, const sheet_in_signature& sheet)
+// sheets stand out at the fore-edge by about that much. A paper thickness
+// adds one thickness for every sheet folded around the sheet: each sheet
+// wraps around the ones inside it, and stands out beyond the one around it
+// by about its thickness (the printers' rule; a round spine takes a little
+// less, and a little too much shift only narrows the margin at the spine).
+double creep_shift(const imposing_settings& settings, const sheet_in_signature& sheet)
 {
+    const double from_thickness = settings.paper_thickness * sheet.in_signature;
     if (sheet.signature_sheets < 2) {
-        return 0;
+        return from_thickness * points_per_millimetre;
     }
-    return creep * points_per_millimetre * sheet.in_signature / (sheet.signature_sheets - 1);
+    return (settings.creep * sheet.in_signature / (sheet.signature_sheets - 1) + from_thickness) *
+           points_per_millimetre;
 }
 
 // A page on the right of a spread (an odd one) is bound at its left edge,
@@ -47,7 +54,7 @@ public:
             side.pages.push_back({page, plan_.booklet_pages[static_cast<std::size_t>(page - 1)], at % scheme.columns,
                                   at / scheme.columns, cell.quarter_turns,
                                   bound_at_left(in_signature, settings_.right_to_left),
-                                  creep_shift(settings_.creep, sheet)});
+                                  creep_shift(settings_, sheet)});
         }
         return side;
     }
@@ -116,6 +123,92 @@ booklet_plan zine_plan(const imposing_settings& settings, std::vector<std::int32
     return plan;
 }
 
+// The sheets of each signature that -l auto chooses from: a folio signature
+// of fewer than 4 sheets makes a book of many thin signatures, one of more
+// than 6 folds badly; a sheet folded twice or more is a signature of 8 pages
+// or more already, and two of them nested are as thick as folding allows.
+struct signature_range {
+    std::int32_t fewest;
+    std::int32_t most;
+};
+
+signature_range chosen_signature_range(std::int32_t pages_per_sheet)
+{
+    return pages_per_sheet == 4 ? signature_range{4, 6} : signature_range{1, 2};
+}
+
+// The sheets of each signature for -l auto: a booklet of no more sheets than
+// the range's most is one signature; a larger one is made of signatures all
+// alike, and the size from the range that leaves the fewest sheets blank to
+// fill the last is taken; of sizes alike in that, the largest, which makes
+// the fewest signatures to fold and sew.
+std::int32_t chosen_signature_sheets(std::int32_t sheets, signature_range range)
+{
+    if (sheets <= range.most) {
+        return std::max(sheets, 1);
+    }
+    std::int32_t chosen = range.most;
+    for (std::int32_t size = range.most; size >= range.fewest; --size) {
+        const auto blank_sheets = [&](std::int32_t of) { return round_up_to_multiple(sheets, of) - sheets; };
+        if (blank_sheets(size) < blank_sheets(chosen)) {
+            chosen = size;
+        }
+    }
+    return chosen;
+}
+
+// Blank pages where the booklet has them: after the document's pages, or
+// before its last page where that stays the back cover.
+void add_blank_pages(std::vector<std::int32_t>& pages, std::int32_t count, bool back_cover_last)
+{
+    const auto at = back_cover_last && !pages.empty() ? pages.end() - 1 : pages.end();
+    pages.insert(at, static_cast<std::size_t>(count), 0);
+}
+
+// Where the blank pages that fill the last sheet begin: after the
+// document's pages, which are never blank, and before the back cover where
+// the document's last page stays it.
+std::size_t blank_pages_start(const std::vector<std::int32_t>& pages, bool back_cover_last)
+{
+    std::size_t at = pages.size() - (back_cover_last && !pages.empty() ? 1 : 0);
+    while (at > 0 && pages[at - 1] == 0) {
+        --at;
+    }
+    return at;
+}
+
+// The end leaves: blank leaves inside the cover, the booklet's first and
+// last page. The front ones follow the first page; the back ones follow the
+// document's pages, before the blank pages that fill the last sheet, so
+// that a back cover of the document's last page stays outside them.
+std::vector<page_run> add_end_leaves(std::vector<std::int32_t>& pages, std::int32_t leaves, bool back_cover_last)
+{
+    if (leaves == 0 || pages.empty()) {
+        return {};
+    }
+    const std::int32_t leaf_pages = 2 * leaves;
+    const auto back = static_cast<std::int32_t>(std::max<std::size_t>(blank_pages_start(pages, back_cover_last), 1));
+    pages.insert(pages.begin() + back, static_cast<std::size_t>(leaf_pages), 0);
+    pages.insert(pages.begin() + 1, static_cast<std::size_t>(leaf_pages), 0);
+    return {{2, leaf_pages}, {back + leaf_pages + 1, leaf_pages}};
+}
+
+// The sheets of each signature, and the booklet's pages with the blank
+// pages that fill the last signature for -l auto.
+std::int32_t signature_sheets_of(const imposing_settings& settings, std::int32_t pages_per_sheet,
+                                 std::vector<std::int32_t>& pages)
+{
+    if (settings.sheets_per_signature != signature_sheets_chosen) {
+        return settings.sheets_per_signature;
+    }
+    const auto page_count = static_cast<std::int32_t>(pages.size()) + 4 * settings.end_leaves;
+    const std::int32_t sheets = (page_count + pages_per_sheet - 1) / pages_per_sheet;
+    const std::int32_t chosen = chosen_signature_sheets(sheets, chosen_signature_range(pages_per_sheet));
+    add_blank_pages(pages, round_up_to_multiple(page_count, pages_per_sheet * chosen) - page_count,
+                    settings.back_cover_last);
+    return chosen;
+}
+
 } // namespace
 
 std::int32_t pages_per_sheet(const imposing_settings& settings)
@@ -133,7 +226,9 @@ booklet_plan plan_booklet(const imposing_settings& settings, std::vector<std::in
     plan.lines = settings.layout == binding_layout::cut_and_stack ? cut_and_stack_lines()
                                                                    : folded_sheet_lines(plan.folding);
     const std::int32_t pages_per_sheet = plan.folding.pages();
-    const signatures booklet = in_signatures(plan.size(), settings.sheets_per_signature, pages_per_sheet);
+    const std::int32_t signature_sheets = signature_sheets_of(settings, pages_per_sheet, plan.booklet_pages);
+    plan.end_leaves = add_end_leaves(plan.booklet_pages, settings.end_leaves, settings.back_cover_last);
+    const signatures booklet = in_signatures(plan.size(), signature_sheets, pages_per_sheet);
     plan.signatures = signatures_of(booklet, pages_per_sheet);
     const side_planner side_of(settings, plan);
     const bool turn_second = settings.second_sides_turned;

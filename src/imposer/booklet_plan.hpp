@@ -48,6 +48,12 @@ struct planned_signature {
     std::int32_t pages;
 };
 
+// Pages of the booklet that follow one another.
+struct page_run {
+    std::int32_t first; // from 1
+    std::int32_t pages;
+};
+
 struct booklet_plan {
     folding_scheme folding;                    // of one sheet
     std::vector<std::int32_t> booklet_pages;   // the document page on each page of the booklet, 0 for a blank one
@@ -61,6 +67,7 @@ struct booklet_plan {
     binding_layout layout = binding_layout::folded;
     std::vector<sheet_line> lines; // where each sheet is folded and cut, in the order of the steps
     sheet_marks marks;                         // drawn beside the pages
+    std::vector<page_run> end_leaves{};      // the blank end leaves at the front and at the back; none without
 
     [[nodiscard]] std::int32_t size() const { return static_cast<std::int32_t>(booklet_pages.size()); }
     [[nodiscard]] std::int32_t sheets() const
@@ -73,7 +80,8 @@ struct booklet_plan {
 std::int32_t pages_per_sheet(const imposing_settings& settings);
 
 // The plan of the booklet of `booklet_pages` (as booklet_pages() gives them)
-// with the settings' folding, printing and creep.
+// with the settings' folding, printing and creep; the plan adds the end
+// leaves, and for -l auto chooses the signatures and fills the last.
 booklet_plan plan_booklet(const imposing_settings& settings, std::vector<std::int32_t> booklet_pages);
 
 // Every sheet with both its sides, in the order the first output prints them.

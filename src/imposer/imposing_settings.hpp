@@ -34,6 +34,17 @@ struct sheet_marks {
     [[nodiscard]] bool any() const { return folds || cuts || sewing || collation; }
 };
 
+// The paper's thickness that creep can be worked out from, in millimetres:
+// from thin bible paper to thin card.
+inline constexpr double thinnest_paper = 0.05;
+inline constexpr double thickest_paper = 0.5;
+
+// The most blank end leaves at the front and at the back.
+inline constexpr std::int32_t most_end_leaves = 10;
+
+// "-l auto": the plan chooses the sheets of each signature.
+inline constexpr std::int32_t signature_sheets_chosen = -1;
+
 struct imposing_settings {
     std::string output_prefix;        // every output name starts with it
     sheet_format sheet = a4_sheet;
@@ -42,10 +53,12 @@ struct imposing_settings {
     bool second_sides_turned = false; // every second side by 180 degrees
     bool printed_side_up = false;     // the printer lands sheets printed side up (duplex: the outside up)
     bool bottom_sheet_first = false;  // the printer draws the bottom sheet of its tray first (single-sided)
-    std::int32_t sheets_per_signature = 0; // 0: the whole booklet is one signature
+    std::int32_t sheets_per_signature = 0; // 0: the whole booklet is one signature; or signature_sheets_chosen
     bool back_cover_last = false;     // the document's last page stays the booklet's last
     bool right_to_left = false;       // the booklet opens from the right
     double creep = 0; // millimetres the innermost sheet of a signature moves towards the fold
+    double paper_thickness = 0;       // millimetres; 0: unknown, else creep grows by it from sheet to sheet
+    std::int32_t end_leaves = 0;      // blank leaves at the front and at the back, inside the cover
     page_selection pages;             // the document's pages that make the booklet
     binding_layout layout = binding_layout::folded;
     bool preview = false;             // the preview of the folded booklet too, written after its files

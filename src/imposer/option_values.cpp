@@ -7,25 +7,20 @@
 
 namespace bogenlauf::imposer {
 
-option_value<std::int32_t> read_sheets_per_signature(std::string_view option, std::string_view value)
-{
-    constexpr std::int32_t most = largest_page_count / 4;
-    std::int64_t sheets = value.empty() ? -1 : 0;
-    for (const char digit : value) {
-        if (digit < '0' || digit > '9' || sheets > most) {
-            sheets = -1;
-            break;
-        }
-        sheets = 10 * sheets + (digit - '0');
-    }
-    if (sheets < 1 || sheets > most) {
-        return "Option " + user_text::name(option) + " braucht eine Zahl von Bogen ab 1, nicht \"" +
-               user_text::name(value) + "\"";
-    }
-    return static_cast<std::int32_t>(sheets);
-}
-
 namespace {
+
+// A whole number up to `most`, written in digits only; -1 for anything else.
+std::int64_t whole_number(std::string_view value, std::int64_t most)
+{
+    std::int64_t number = value.empty() ? -1 : 0;
+    for (const char digit : value) {
+        if (digit < '0' || digit > '9' || number > most) {
+            return -1;
+        }
+        number = 10 * number + (digit - '0');
+    }
+    return number > most ? -1 : number;
+}
 
 // Millimetres with a decimal point or comma: "1.5", "1,5"; none where the
 // value is no such number.
@@ -56,6 +51,19 @@ std::optional<double> decimal_millimetres(std::string_view value)
 
 } // namespace
 
+option_value<std::int32_t> read_sheets_per_signature(std::string_view option, std::string_view value)
+{
+    if (value == "auto") {
+        return signature_sheets_chosen;
+    }
+    const std::int64_t sheets = whole_number(value, largest_page_count / 4);
+    if (sheets < 1) {
+        return "Option " + user_text::name(option) + " braucht eine Zahl von Bogen ab 1 oder auto, nicht \"" +
+               user_text::name(value) + "\"";
+    }
+    return static_cast<std::int32_t>(sheets);
+}
+
 option_value<double> read_creep(std::string_view value)
 {
     const std::optional<double> millimetres = decimal_millimetres(value);
@@ -63,6 +71,25 @@ option_value<double> read_creep(std::string_view value)
         return "Option --versatz braucht Millimeter von 0 bis 10, nicht \"" + user_text::name(value) + "\"";
     }
     return *millimetres;
+}
+
+option_value<double> read_paper_thickness(std::string_view value)
+{
+    const std::optional<double> millimetres = decimal_millimetres(value);
+    if (!millimetres || *millimetres < thinnest_paper || *millimetres > thickest_paper) {
+        return "Option --papierdicke braucht Millimeter von 0,05 bis 0,5, nicht \"" + user_text::name(value) + "\"";
+    }
+    return *millimetres;
+}
+
+option_value<std::int32_t> read_end_leaves(std::string_view value)
+{
+    const std::int64_t leaves = whole_number(value, most_end_leaves);
+    if (leaves < 0) {
+        return "Option --vorsatz braucht eine Zahl von Blättern von 0 bis 10, nicht \"" + user_text::name(value) +
+               "\"";
+    }
+    return static_cast<std::int32_t>(leaves);
 }
 
 option_value<page_selection> read_page_list(std::string_view list)
@@ -109,12 +136,18 @@ std::optional<user_text> refused_with_layout(const imposing_settings& settings)
     if (settings.creep > 0) {
         return "Option --versatz geht nicht zusammen mit " + layout + ": dabei wird nichts in Lagen gefaltet";
     }
+    if (settings.paper_thickness > 0) {
+        return "Option --papierdicke geht nicht zusammen mit " + layout + ": dabei wird nichts in Lagen gefaltet";
+    }
     if (settings.layout == binding_layout::zine && settings.sheets_per_signature != 0) {
         return "Option -l geht nicht zusammen mit --zine: jeder Bogen ist ein Zine für sich";
     }
     if (settings.marks.sewing || settings.marks.collation) {
         return std::string("Option ") + (settings.marks.sewing ? "--marken=heftung" : "--marken=lage") +
                " geht nicht zusammen mit " + layout + ": dabei wird nichts in Lagen gefaltet";
+    }
+    if (settings.layout == binding_layout::zine && settings.end_leaves != 0) {
+        return "Option --vorsatz geht nicht zusammen mit --zine: jeder Bogen ist ein Zine für sich";
     }
     return std::nullopt;
 }

@@ -18,13 +18,21 @@ namespace bogenlauf::imposer {
 template <typename value>
 using option_value = std::variant<value, user_text>;
 
-// The N of "-l N" or "--bogen-je-lage=N", a whole number from 1; the line
-// that refuses it names the option as it was given.
+// The N of "-l N" or "--bogen-je-lage=N", a whole number from 1, or "auto"
+// (signature_sheets_chosen); the line that refuses it names the option as it
+// was given.
 option_value<std::int32_t> read_sheets_per_signature(std::string_view option, std::string_view value);
 
 // The millimetres of "--versatz=MM", from 0 to largest_creep, with a decimal
 // point or comma: "1.5", "1,5".
 option_value<double> read_creep(std::string_view value);
+
+// The millimetres of "--papierdicke=MM", from thinnest_paper to
+// thickest_paper, written as "--versatz" takes its value.
+option_value<double> read_paper_thickness(std::string_view value);
+
+// The N of "--vorsatz=N", a whole number from 0 to most_end_leaves.
+option_value<std::int32_t> read_end_leaves(std::string_view value);
 
 // The list of "--seiten=LISTE".
 option_value<page_selection> read_page_list(std::string_view list);

@@ -10,6 +10,9 @@ namespace bogenlauf::imposer {
 
 namespace {
 
+// The width of the steps, in columns.
+constexpr std::size_t step_width = 80;
+
 const char* const print_as_it_is =
     "   drucken: eine Seite pro Blatt, einseitig, ohne Seitenauswahl, in\n"
     "   Originalgröße (100 %).\n";
@@ -23,28 +26,78 @@ std::string pages_word(std::int32_t count)
     return std::to_string(count) + (count == 1 ? " Seite" : " Seiten");
 }
 
-// "3", "3 und 4", "3, 4 und 5".
-std::string listed(std::int32_t first, std::int32_t last)
+std::string sheets_word(std::int32_t count)
 {
+    return std::to_string(count) + " Bogen";
+}
+
+// "3", "3 und 4", "3, 4 und 5"; more than three pages in a row as "6 bis
+// 20": "3, 6 bis 20 und 24".
+std::string listed(const std::vector<std::int32_t>& pages)
+{
+    std::vector<std::string> items;
+    for (std::size_t at = 0; at < pages.size();) {
+        std::size_t end = at + 1;
+        while (end < pages.size() && pages[end] == pages[end - 1] + 1) {
+            ++end;
+        }
+        if (end - at > 3) {
+            items.push_back(std::to_string(pages[at]) + " bis " + std::to_string(pages[end - 1]));
+        } else {
+            for (std::size_t page = at; page < end; ++page) {
+                items.push_back(std::to_string(pages[page]));
+            }
+        }
+        at = end;
+    }
     std::string text;
-    for (std::int32_t page = first; page <= last; ++page) {
-        text += std::to_string(page);
-        text += page == last ? "" : page + 1 == last ? " und " : ", ";
+    for (std::size_t at = 0; at < items.size(); ++at) {
+        text += items[at];
+        text += at + 1 == items.size() ? "" : at + 2 == items.size() ? " und " : ", ";
     }
     return text;
 }
 
-// The booklet's blank pages, which follow one another.
+bool in_end_leaves(const booklet_plan& plan, std::int32_t page)
+{
+    return std::any_of(plan.end_leaves.begin(), plan.end_leaves.end(),
+                       [&](const page_run& leaves) { return page >= leaves.first && page < leaves.first + leaves.pages; });
+}
+
+// "Vorsatz: je 2 leere Blätter vorn und hinten, die Seiten 2 bis 5 und 30
+// bis 33."
+user_text end_leaves_line(const imposing_settings& settings, const booklet_plan& plan)
+{
+    if (plan.end_leaves.empty()) {
+        return {};
+    }
+    const std::string leaves = "Vorsatz: je " + std::to_string(settings.end_leaves) +
+                               (settings.end_leaves == 1 ? " leeres Blatt" : " leere Blätter") + " vorn und hinten,";
+    std::string pages = "die Seiten ";
+    for (std::size_t at = 0; at < plan.end_leaves.size(); ++at) {
+        const page_run& run = plan.end_leaves[at];
+        pages += (at == 0 ? "" : " und ") + std::to_string(run.first) + " bis " +
+                 std::to_string(run.first + run.pages - 1);
+    }
+    const bool fits_one_line = spell(leaves + " " + pages + ".", spelling::ascii).size() <= step_width;
+    return leaves + (fits_one_line ? " " : "\n") + pages + ".\n";
+}
+
+// The booklet's blank pages but the end leaves.
 user_text blank_pages(const imposing_settings& settings, const booklet_plan& plan)
 {
-    const auto first_blank = std::find(plan.booklet_pages.begin(), plan.booklet_pages.end(), 0);
-    const auto blanks = static_cast<std::int32_t>(std::count(first_blank, plan.booklet_pages.end(), 0));
-    if (blanks == 0) {
-        return "Keine Seite bleibt leer.\n";
+    std::vector<std::int32_t> blanks;
+    for (std::int32_t page = 1; page <= plan.size(); ++page) {
+        if (plan.booklet_pages[static_cast<std::size_t>(page - 1)] == 0 && !in_end_leaves(plan, page)) {
+            blanks.push_back(page);
+        }
     }
-    const auto first = static_cast<std::int32_t>(first_blank - plan.booklet_pages.begin()) + 1;
-    user_text text = std::string(blanks == 1 ? "Leer bleibt die Seite " : "Leer bleiben die Seiten ") +
-                     listed(first, first + blanks - 1);
+    const bool leaves = !plan.end_leaves.empty();
+    if (blanks.empty()) {
+        return leaves ? "Sonst bleibt keine Seite leer.\n" : "Keine Seite bleibt leer.\n";
+    }
+    user_text text = std::string(blanks.size() == 1 ? "Leer bleibt" : "Leer bleiben") + (leaves ? " außerdem" : "") +
+                     (blanks.size() == 1 ? " die Seite " : " die Seiten ") + listed(blanks);
     if (settings.back_cover_last) {
         text += "; die letzte Seite bleibt die Rückseite, Seite " + std::to_string(plan.size());
     }
@@ -67,6 +120,19 @@ std::string made_of_pages(const booklet_plan& plan)
     return "ein Heft mit " + std::to_string(plan.size()) + " Seiten";
 }
 
+// What -l auto chose.
+user_text chosen_signatures(const imposing_settings& settings, const booklet_plan& plan)
+{
+    if (settings.sheets_per_signature != signature_sheets_chosen) {
+        return {};
+    }
+    if (plan.signatures.size() == 1) {
+        return "Lagen (-l auto): eine einzige Lage von " + std::to_string(plan.sheets()) + " Bogen.\n";
+    }
+    return "Lagen (-l auto): " + std::to_string(plan.signatures.size()) + " Lagen zu je " +
+           std::to_string(plan.signatures.front().sheets) + " Bogen, so bleiben die wenigsten Seiten leer.\n";
+}
+
 user_text summary(std::string_view document_name, const imposing_settings& settings, const booklet_plan& plan,
                   const booklet_summary& booklet)
 {
@@ -77,7 +143,7 @@ user_text summary(std::string_view document_name, const imposing_settings& setti
     }
     text += ", " + made_of_pages(plan) + " auf " + std::to_string(plan.sheets()) + " Bogen " +
             std::string(settings.sheet.name) + " quer.\n";
-    text += blank_pages(settings, plan);
+    text += end_leaves_line(settings, plan) + blank_pages(settings, plan) + chosen_signatures(settings, plan);
     if (settings.right_to_left) {
         text += "Das Heft wird von rechts nach links geblättert.\n";
     }
@@ -92,10 +158,28 @@ std::string millimetres(double value)
     return text;
 }
 
-user_text creep_note(const imposing_settings& settings)
+// The creep from the paper's thickness: one thickness for each sheet around
+// a sheet, and --versatz on top; the innermost of the largest signature,
+// the first, moves the most.
+user_text creep_from_thickness(const imposing_settings& settings, const booklet_plan& plan)
 {
-    if (settings.creep <= 0) {
+    const std::int32_t sheets = plan.signatures.empty() ? 1 : plan.signatures.front().sheets;
+    const double innermost = sheets < 2 ? 0 : settings.creep + settings.paper_thickness * (sheets - 1);
+    return "Versatz: in jeder Lage rücken die Seiten der inneren Bogen zur Mitte, um die\n"
+           "Papierdicke von " +
+           millimetres(settings.paper_thickness) + " mm für jeden Bogen um sie herum" +
+           (settings.creep > 0 ? " und anteilig um " + millimetres(settings.creep) + " mm" : std::string()) +
+           ";\ndie des innersten Bogens einer Lage von " + sheets_word(sheets) + " um " + millimetres(innermost) +
+           " mm.\n";
+}
+
+user_text creep_note(const imposing_settings& settings, const booklet_plan& plan)
+{
+    if (settings.creep <= 0 && settings.paper_thickness <= 0) {
         return {};
+    }
+    if (settings.paper_thickness > 0) {
+        return creep_from_thickness(settings, plan);
     }
     return "Versatz: in jeder Lage rücken die Seiten der inneren Bogen zur Mitte, die des\n"
            "innersten um " +
@@ -139,7 +223,8 @@ user_text reduction_note(const imposing_settings& settings, const placement_summ
                " dafür etwas kleiner gesetzt,\ndie kleinste auf " + percent + " %.\n";
     }
     const std::string reason =
-        settings.creep > 0 ? "Damit nichts abgeschnitten wird und die Marken frei bleiben" : "Damit die Marken frei bleiben";
+        settings.creep > 0 || settings.paper_thickness > 0
+            ? "Damit nichts abgeschnitten wird und die Marken frei bleiben" : "Damit die Marken frei bleiben";
     return reason + ",\nsind " + pages_word(placement.reduced_pages) + " dafür etwas kleiner gesetzt, die kleinste auf " +
            percent + " %.\n";
 }
@@ -151,8 +236,6 @@ user_text output_assumption(const imposing_settings& settings)
                                     : "Für Drucker, die bedruckt nach unten ablegen; sonst mit --bedruckt-oben.\n";
 }
 
-// The width of the steps, in columns.
-constexpr std::size_t step_width = 80;
 constexpr const char* step_indent = "   ";
 
 // The program's words as a step's paragraph: broken between words to the
@@ -242,11 +325,6 @@ user_text step_text(const read_test_print& /*step*/)
                      "Stapel um seine senkrechte Mitte wenden, wie man eine Heftseite umblättert: die große Schrift, "
                      "die dann oben aufrecht steht, sagt, ob die Optionen zum Drucker passen, und sonst, welche "
                      "richtig sind.");
-}
-
-std::string sheets_word(std::int32_t count)
-{
-    return std::to_string(count) + " Bogen";
 }
 
 // "Bogen 6 bis 10, Seiten 21 bis 40", after "Lage 2: " or the like.
@@ -536,7 +614,7 @@ user_text printing_steps(std::string_view document_name, const imposing_settings
                          const booklet_plan& plan, const booklet_summary& booklet,
                          const std::vector<std::string>& outputs)
 {
-    user_text text = summary(document_name, settings, plan, booklet) + creep_note(settings) +
+    user_text text = summary(document_name, settings, plan, booklet) + creep_note(settings, plan) +
                      marks_note(settings, plan) + reduction_note(settings, booklet.placement);
     if (plan.layout == binding_layout::zine) {
         // Only the order of several zines in the stack depends on the printer.

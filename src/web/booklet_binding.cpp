@@ -113,6 +113,9 @@ constexpr std::array setting_rows = {
     setting_row{"back_cover_last", [](imposing_settings& settings, std::string_view value) {
                     return take_switch(settings.back_cover_last, value);
                 }},
+    setting_row{"end_leaves", [](imposing_settings& settings, std::string_view value) {
+                    return take_option_value(settings.end_leaves, read_end_leaves(value));
+                }},
     setting_row{"right_to_left", [](imposing_settings& settings, std::string_view value) {
                     return take_switch(settings.right_to_left, value);
                 }},
@@ -124,6 +127,9 @@ constexpr std::array setting_rows = {
                 }},
     setting_row{"creep", [](imposing_settings& settings, std::string_view value) {
                     return take_option_value(settings.creep, read_creep(value));
+                }},
+    setting_row{"paper_thickness", [](imposing_settings& settings, std::string_view value) {
+                    return take_option_value(settings.paper_thickness, read_paper_thickness(value));
                 }},
     setting_row{"pages", [](imposing_settings& settings, std::string_view value) {
                     return take_option_value(settings.pages, read_page_list(value));

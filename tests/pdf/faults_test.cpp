@@ -445,7 +445,7 @@ INSTANTIATE_TEST_SUITE_P(every_kind, command_line_error, ::testing::Values(
     wrong_command_line{{"-b", "XYZ", "DOC"}, "\"XYZ\""},
     wrong_command_line{{"DOC", "DOC"}, "eines zu viel"},
     wrong_command_line{{"--testdruck", "DOC"}, "der Testdruck braucht kein Dokument"},
-    wrong_command_line{{"-l", "0", "DOC"}, "-l braucht eine Zahl von Bogen ab 1, nicht \"0\""},
+    wrong_command_line{{"-l", "0", "DOC"}, "-l braucht eine Zahl von Bogen ab 1 oder auto, nicht \"0\""},
     wrong_command_line{{"DOC", "-dl", "x"}, "nicht \"x\""},
     wrong_command_line{{"DOC", "--bogen-je-lage"}, "--bogen-je-lage braucht einen Wert"},
     wrong_command_line{{"--versatz=-1", "DOC"}, "--versatz braucht Millimeter von 0 bis 10, nicht \"-1\""},
@@ -457,6 +457,11 @@ INSTANTIATE_TEST_SUITE_P(every_kind, command_line_error, ::testing::Values(
     wrong_command_line{{"--heftung", "12", "DOC"}, "nicht \"12\""},
     wrong_command_line{{"--heftung-rand=0,5", "DOC"}, "--heftung-rand braucht Millimeter von 1 bis 50, nicht \"0,5\""},
     wrong_command_line{{"DOC", "--heftung-rand"}, "--heftung-rand braucht einen Wert"},
+    wrong_command_line{{"-l", "Auto", "DOC"}, "nicht \"Auto\""},
+    wrong_command_line{{"--papierdicke=0,04", "DOC"}, "--papierdicke braucht Millimeter von 0,05 bis 0,5, nicht \"0,04\""},
+    wrong_command_line{{"--papierdicke", "0.51", "DOC"}, "nicht \"0.51\""},
+    wrong_command_line{{"--vorsatz=11", "DOC"}, "--vorsatz braucht eine Zahl von Blaettern von 0 bis 10, nicht \"11\""},
+    wrong_command_line{{"--vorsatz=-1", "DOC"}, "nicht \"-1\""},
     wrong_command_line{{"--seiten=5-2", "DOC"}, "der Bereich 5-2 laeuft rueckwaerts"},
     wrong_command_line{{"--seiten=3,,4", "DOC"}, "ein Eintrag ist leer"},
     wrong_command_line{{"--rueckseite=ja", "DOC"}, "--rueckseite hat keinen Wert"},
@@ -469,7 +474,10 @@ INSTANTIATE_TEST_SUITE_P(layouts, command_line_error, ::testing::Values(
     wrong_command_line{{"--zine", "--versatz=1", "DOC"}, "Option --versatz geht nicht zusammen mit --zine"},
     wrong_command_line{{"--schneiden", "--versatz=0,5", "DOC"}, "Option --versatz geht nicht zusammen mit --schneiden"},
     wrong_command_line{{"--zine", "--marken=falz,lage", "DOC"}, "Option --marken=lage geht nicht zusammen mit --zine"},
-    wrong_command_line{{"DOC", "--heftung=3", "--schneiden"}, "Option --marken=heftung geht nicht zusammen mit --schneiden"}));
+    wrong_command_line{{"DOC", "--heftung=3", "--schneiden"}, "Option --marken=heftung geht nicht zusammen mit --schneiden"},
+    wrong_command_line{{"--schneiden", "--papierdicke=0,1", "DOC"},
+                       "Option --papierdicke geht nicht zusammen mit --schneiden"},
+    wrong_command_line{{"--zine", "--vorsatz=1", "DOC"}, "Option --vorsatz geht nicht zusammen mit --zine"}));
 
 // Known only once the document is read: still a wrong command line.
 INSTANTIATE_TEST_SUITE_P(page_lists_past_the_end, command_line_error, ::testing::Values(

@@ -174,7 +174,8 @@ INSTANTIATE_TEST_SUITE_P(booklets, layout, ::testing::Values(
     layout_case{10, {}, {"--rechts-nach-links"}, "read from the right", {}},
     layout_case{10, {}, {"--seiten=3-5,z,1"}, "a page list", {3, 4, 5, 10, 1, 0, 0, 0}},
     layout_case{13, all_kinds, {"--seiten", "2-12", "--rueckseite", "--rechts-nach-links", "-d", "-r", "-b", "A3"},
-                "everything at once", {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 0, 12}}));
+                "everything at once", {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 0, 12}},
+    layout_case{7, {}, {"--vorsatz=2", "-d"}, "end leaves", {1, 0, 0, 0, 0, 2, 3, 4, 5, 6, 7, 0, 0, 0, 0, 0}}));
 
 // The creep compensation as a ruler shows it: each page's outer edge moved
 // towards the fold by the creep times its sheet's place in its signature
@@ -183,9 +184,10 @@ INSTANTIATE_TEST_SUITE_P(booklets, layout, ::testing::Values(
 // still centred between top and bottom.
 struct creep_case {
     std::vector<std::string> options;
-    double creep;    // in millimetres
-    int signature;   // sheets per signature
+    double creep;     // in millimetres
+    int signature;    // sheets per signature
     std::string said; // the creep in the printing steps
+    double thickness = 0; // of the paper, in millimetres: one more for each sheet around
 };
 
 TEST(layout, moves_each_page_towards_the_fold_by_its_share_of_the_creep)
@@ -199,16 +201,20 @@ TEST(layout, moves_each_page_towards_the_fold_by_its_share_of_the_creep)
     make_document(document, page_count, {{narrow, a4}, {}, {}});
     const std::vector<shown_page> shown = read_pdf(document);
     for (const creep_case& c : {
-             creep_case{{"--versatz=3", "-l", "3"}, 3, 3, "3"},
-             creep_case{{"--versatz=10", "-d", "-r"}, 10, 6, "10"},
-             creep_case{{"--versatz", "2,5", "-l", "1", "--rechts-nach-links"}, 2.5, 1, "2,5"},
-             creep_case{{"--versatz", "0.5", "-l", "2"}, 0.5, 2, "0,5"},
+             creep_case{{"--versatz=3", "-l", "3"}, 3, 3, "innersten um 3 mm."},
+             creep_case{{"--versatz=10", "-d", "-r"}, 10, 6, "innersten um 10 mm."},
+             creep_case{{"--versatz", "2,5", "-l", "1", "--rechts-nach-links"}, 2.5, 1, "innersten um 2,5 mm."},
+             creep_case{{"--versatz", "0.5", "-l", "2"}, 0.5, 2, "innersten um 0,5 mm."},
+             // The innermost of 3 sheets has 2 around it: 2 x 0.3 mm.
+             creep_case{{"--papierdicke=0,3", "-l", "3"}, 0, 3, "Lage von 3 Bogen um 0,6 mm.", 0.3},
+             // 6 sheets, one signature: 1 mm + 5 x 0.2 mm.
+             creep_case{{"--papierdicke", "0.2", "--versatz=1", "-l", "auto", "-d"}, 1, 6, "Lage von 6 Bogen um 2 mm.", 0.2},
          }) {
         std::vector<std::string> arguments = c.options;
         arguments.push_back(document);
         const program_result run = run_bogenlauf_pdf(arguments);
         ASSERT_EQ(run.exit_status, 0) << run.err;
-        EXPECT_NE(run.out.find("innersten um " + c.said + " mm."), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find(c.said), std::string::npos) << run.out;
         int reduced = 0;
         for (const std::string& name : output_names("doc-heft", c.options)) {
             for (const shown_page& side : read_pdf(folder.path(name))) {
@@ -219,7 +225,7 @@ TEST(layout, moves_each_page_towards_the_fold_by_its_share_of_the_creep)
                     const int in_signature = (half.page - 1) % (4 * c.signature) + 1;
                     const int sheet = std::min(in_signature - 1, 4 * c.signature - in_signature) / 2;
                     const double share = c.signature == 1 ? 0 : static_cast<double>(sheet) / (c.signature - 1);
-                    const double shift = c.creep * share * 72 / 25.4;
+                    const double shift = (c.creep * share + c.thickness * sheet) * 72 / 25.4;
 
                     const shown_page& original = shown[static_cast<std::size_t>(half.page - 1)];
                     const double fitted = std::min(half_width / original.width, side.height / original.height);

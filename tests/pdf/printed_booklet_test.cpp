@@ -146,6 +146,7 @@ TEST(printed_booklet, keeps_the_back_cover_opens_from_the_right_and_takes_the_pa
              booklet_case{{"--rueckseite"}, 0, false, {1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 10}},
              booklet_case{{"--rechts-nach-links"}, 0, true, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0, 0}},
              booklet_case{{"--seiten=3-5,z,1"}, 0, false, {3, 4, 5, 10, 1, 0, 0, 0}},
+             booklet_case{{"--vorsatz=1", "--rueckseite"}, 0, false, {1, 0, 0, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0, 0, 10}},
              booklet_case{{"--seiten=2-z", "--rueckseite", "--rechts-nach-links", "-l", "1"},
                           1,
                           true,
@@ -258,6 +259,48 @@ TEST(printed_booklet, zines_read_in_order_on_every_printer)
                         EXPECT_EQ(read.pages, wanted) << where;
                     }
                 }
+            }
+        }
+    }
+}
+
+// The pages from `first` to `last`, then `blanks` blank ones.
+std::vector<int> run_of(int first, int last, int blanks = 0)
+{
+    std::vector<int> pages;
+    for (int page = first; page <= last; ++page) {
+        pages.push_back(page);
+    }
+    pages.resize(pages.size() + static_cast<std::size_t>(blanks), 0);
+    return pages;
+}
+
+std::vector<int> joined(std::vector<int> pages, const std::vector<int>& more)
+{
+    pages.insert(pages.end(), more.begin(), more.end());
+    return pages;
+}
+
+// -l auto with 43 pages, 11 sheets: signatures of 4 or 6 need one sheet
+// more, of 5 four more, so 2 of 6 sheets (the larger of the two), 48 pages.
+// With the back cover and an end leaf 44 + 4 pages make 12 sheets, whole
+// signatures of 4 or of 6 sheets: 2 of 6, the leaves after page 1 and after
+// page 42.
+TEST(printed_booklet, fills_the_signatures_that_l_auto_chooses_around_the_end_leaves)
+{
+    scratch_folder folder;
+    const numbered_document document = numbered(folder, 43);
+    for (const booklet_case& c : {
+             booklet_case{{"-l", "auto"}, 6, false, run_of(1, 43, 5)},
+             booklet_case{{"-l", "auto", "--vorsatz=1", "--rueckseite"},
+                          6,
+                          false,
+                          joined(joined({1, 0, 0}, run_of(2, 42, 3)), {43})},
+         }) {
+        for (const bool duplex : {false, true}) {
+            for (const printer_options& options : every_option_set(duplex)) {
+                const printing_run run = imposed(folder, document, options, c.options);
+                expect_booklet_on_every_fitting_printer(run, options, c, described(document, options, c.options));
             }
         }
     }

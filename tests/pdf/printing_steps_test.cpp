@@ -75,6 +75,59 @@ void expect_in_order(const std::string& text, const std::vector<std::string>& in
     }
 }
 
+// What -l auto chooses, worked out by hand: the sheets (pages / 4, rounded
+// up) in signatures of 4, 5 or 6 sheets, whichever needs the fewest sheets
+// added to fill the last, the largest of those alike; a booklet of up to 6
+// sheets one signature. End leaves count as pages of the booklet.
+TEST(printing_steps, say_which_signatures_l_auto_chose_and_the_blank_pages_it_added)
+{
+    scratch_folder folder;
+    for (const summary_case& c : {
+             // 6 sheets: one signature.
+             summary_case{24, {}, "Keine Seite bleibt leer.", "Lagen (-l auto): eine einzige Lage von 6 Bogen."},
+             // 7 sheets: 4 needs 1 more, 5 needs 3, 6 needs 5.
+             summary_case{28, {}, "Leer bleiben die Seiten 29 bis 32.", "Lagen (-l auto): 2 Lagen zu je 4 Bogen"},
+             // 25 sheets: 5 needs none.
+             summary_case{97, {}, "Leer bleiben die Seiten 98, 99 und 100.", "Lagen (-l auto): 5 Lagen zu je 5 Bogen"},
+             // 30 sheets: 5 and 6 need none, 6 is the larger.
+             summary_case{120, {}, "Keine Seite bleibt leer.", "Lagen (-l auto): 5 Lagen zu je 6 Bogen"},
+             // 7 sheets as above, the blank pages before the back cover.
+             summary_case{28, {"--rueckseite"},
+                          "Leer bleiben die Seiten 28 bis 31; die letzte Seite bleibt die Rueckseite, Seite 32.",
+                          "Lagen (-l auto): 2 Lagen zu je 4 Bogen"},
+             // 24 pages and 2 end leaves of 2 pages at either end: 8 sheets, 4 needs none.
+             summary_case{24, {"--vorsatz", "2"},
+                          "Vorsatz: je 2 leere Blaetter vorn und hinten, die Seiten 2 bis 5 und 29 bis 32.\n"
+                          "Sonst bleibt keine Seite leer.",
+                          "Lagen (-l auto): 2 Lagen zu je 4 Bogen"},
+         }) {
+        std::vector<std::string> options = c.options;
+        options.insert(options.end(), {"-l", "auto"});
+        const program_result run = run_on_pages(folder, c.page_count, options);
+        ASSERT_EQ(run.exit_status, 0) << run.err;
+        expect_in_order(run.out, {std::string(" quer.\n") + c.counts + "\n" + c.blanks});
+    }
+}
+
+// The end leaves apart from the other blank pages: after the first page,
+// and after the document's last, before any blank page and the back cover.
+TEST(printing_steps, name_the_end_leaves_and_the_other_blank_pages)
+{
+    scratch_folder folder;
+    for (const summary_case& c : {
+             summary_case{10, {"--vorsatz=1"}, "16 Seiten auf 4 Bogen A4 quer.\n"
+                          "Vorsatz: je 1 leeres Blatt vorn und hinten, die Seiten 2 bis 3 und 13 bis 14.\n",
+                          "Leer bleiben ausserdem die Seiten 15 und 16."},
+             summary_case{10, {"--vorsatz=1", "--rueckseite"}, "die Seiten 2 bis 3 und 12 bis 13.\n",
+                          "Leer bleiben ausserdem die Seiten 14 und 15; die letzte Seite bleibt die Rueckseite, Seite 16."},
+             summary_case{8, {"--vorsatz=0"}, "8 Seiten auf 2 Bogen A4 quer.\n", "Keine Seite bleibt leer."},
+         }) {
+        const program_result run = run_on_pages(folder, c.page_count, c.options);
+        ASSERT_EQ(run.exit_status, 0) << run.err;
+        expect_in_order(run.out, {std::string(c.counts) + c.blanks + "\n"});
+    }
+}
+
 struct steps_case {
     std::vector<std::string> options;
     std::vector<std::string> in_order; // each after the one before, as the steps read
@@ -250,7 +303,9 @@ TEST(printing_steps, of_every_mode_stay_within_80_columns)
                                                           std::vector<std::string>{document},
                                                           std::vector<std::string>{"-l", "4", "--versatz=1,5", document},
                                                           std::vector<std::string>{"--schneiden", "-l", "4", document},
-                                                          std::vector<std::string>{"--zine", document}}) {
+                                                          std::vector<std::string>{"--zine", document},
+                                                          std::vector<std::string>{"-l", "auto", "--vorsatz=10", "--versatz=10",
+                                                                                   "--papierdicke=0,05", document}}) {
                 std::vector<std::string> arguments = options.arguments();
                 arguments.insert(arguments.end(), more.begin(), more.end());
                 const program_result run = run_bogenlauf_pdf(arguments);
