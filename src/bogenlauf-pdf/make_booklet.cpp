@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "bogenlauf-pdf/failure.hpp"
 #include "bogenlauf-pdf/output_files.hpp"
@@ -138,25 +139,34 @@ void delivered_or_discarded(pending_outputs& outputs, Run run)
 
 } // namespace
 
-void make_booklet(const std::string& document, const imposer::imposing_settings& settings)
+void make_booklet(const std::vector<std::string>& documents, const imposer::imposing_settings& settings)
 {
-    const std::shared_ptr<const document_file> read = open_document_file(document);
+    std::vector<std::shared_ptr<const document_file>> read;
+    std::vector<imposer::named_document> named;
+    for (const std::string& document : documents) {
+        read.push_back(open_document_file(document));
+        named.push_back({document, read.back()});
+    }
     for (const std::string& name : imposer::output_names(settings)) {
-        check_output_name(name, &read->file().status());
+        for (const std::shared_ptr<const document_file>& document : read) {
+            check_output_name(name, &document->file().status());
+        }
     }
     if (settings.preview) {
         check_output_name(settings.preview_name, &read->file().status());
     }
 
-    pending_outputs outputs(document);
-    const imposer::imposing_result result = imposer::make_booklet(document, read, settings, outputs);
+    pending_outputs outputs(documents.front());
+    const imposer::imposing_result result = imposer::make_booklet(named, settings, outputs);
     delivered_or_discarded(outputs, [&] {
-        // The document is read while the booklet is made: one written to
+        // The documents are read while the booklet is made: one written to
         // meanwhile, as one still being saved or downloaded, gives a booklet
         // of two versions, or none.
-        if (read->file().changed_since_opened()) {
-            fail_on_file(document, "wurde beim Lesen verändert; bitte erneut aufrufen, sobald die Datei fertig "
-                                   "geschrieben ist");
+        for (std::size_t at = 0; at < documents.size(); ++at) {
+            if (read[at]->file().changed_since_opened()) {
+                fail_on_file(documents[at], "wurde beim Lesen verändert; bitte erneut aufrufen, sobald die Datei "
+                                            "fertig geschrieben ist");
+            }
         }
         deliver(result, outputs);
     });

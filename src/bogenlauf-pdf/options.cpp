@@ -128,6 +128,12 @@ const std::vector<option>& every_option()
          [](command_line& read, std::string_view, std::string_view value) {
              read.settings.end_leaves = taken(imposer::read_end_leaves(value));
          }},
+        {group::booklet, '\0', "neue-seite-rechts", "", value_kind::none, true,
+         "bei mehreren Dokumenten beginnt jedes auf einer rechten Seite\n"
+         "(einer ungeraden), davor bleibt nötigenfalls eine Seite leer",
+         [](command_line& read, std::string_view, std::string_view) {
+             read.settings.documents_on_right_hand_pages = true;
+         }},
         {group::booklet, '\0', "rechts-nach-links", "", value_kind::none, false,
          "das Heft wird von rechts nach links geblättert",
          [](command_line& read, std::string_view, std::string_view) { read.settings.right_to_left = true; }},

@@ -15,7 +15,7 @@ namespace bogenlauf::pdf {
 
 namespace {
 
-constexpr std::string_view usage_lines = "Aufruf: bogenlauf-pdf [OPTIONEN] DOKUMENT.pdf\n"
+constexpr std::string_view usage_lines = "Aufruf: bogenlauf-pdf [OPTIONEN] DOKUMENT.pdf [WEITERE.pdf ...]\n"
                                          "       bogenlauf-pdf --testdruck [OPTIONEN]\n";
 
 constexpr std::string_view what_it_does =
@@ -23,7 +23,8 @@ constexpr std::string_view what_it_does =
     "Ausgabedatei ist eine Seite eines Bogens, quer, mit zwei Seiten des Dokuments\n"
     "nebeneinander, in der Reihenfolge von bogenlauf. Seiten nach dem Ende des\n"
     "Dokuments bleiben leer. Jede Datei wird so gedruckt, wie sie ist: eine Seite\n"
-    "pro Blatt, einseitig, ohne Seitenauswahl, in Originalgröße.\n";
+    "pro Blatt, einseitig, ohne Seitenauswahl, in Originalgröße. Mehrere Dokumente\n"
+    "ergeben nacheinander ein Heft, benannt nach dem ersten.\n";
 
 constexpr std::string_view closing_words =
     "Optionen mit Wert gehen auch als --versatz 1,5, außer --marken=LISTE; alle\n"
@@ -185,13 +186,10 @@ struct option_reader {
 
     void take_document(std::string_view path)
     {
-        if (document_given) {
-            fail_on_command_line("nur ein Dokument ist möglich, \"" + imposer::user_text::name(path) + "\" ist eines zu viel");
-        }
         if (path.empty()) {
             fail_on_command_line("der Name des Dokuments ist leer");
         }
-        read.document = path;
+        read.documents.emplace_back(path);
         document_given = true;
     }
 
@@ -201,7 +199,7 @@ struct option_reader {
     {
         const bool printing_a_test = read.what == request::test_print;
         if (printing_a_test && document_given) {
-            fail_on_command_line("der Testdruck braucht kein Dokument, \"" + imposer::user_text::name(read.document) +
+            fail_on_command_line("der Testdruck braucht kein Dokument, \"" + imposer::user_text::name(read.documents.front()) +
                                  "\" ist eines zu viel");
         }
         if (!printing_a_test && !document_given) {
@@ -215,10 +213,10 @@ struct option_reader {
             read.settings.layout = imposer::binding_layout::folded;
         }
         const std::string by_default =
-            printing_a_test ? imposer::test_print_prefix : imposer::default_output_prefix(read.document);
+            printing_a_test ? imposer::test_print_prefix : imposer::default_output_prefix(read.documents.front());
         // The preview goes where -o sends the files, under the document's name.
         read.settings.preview_name = imposer::preview_name(
-            output_prefix(std::string(imposer::without_pdf_extension(read.document)), read.settings.output_prefix));
+            output_prefix(std::string(imposer::without_pdf_extension(read.documents.front())), read.settings.output_prefix));
         read.settings.output_prefix = output_prefix(by_default, read.settings.output_prefix);
     }
 };

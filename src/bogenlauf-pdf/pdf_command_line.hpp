@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "imposer/imposing_settings.hpp"
 
@@ -16,7 +17,7 @@ enum class request { impose, test_print, version, help };
 
 struct command_line {
     request what = request::impose;
-    std::string document;
+    std::vector<std::string> documents; // in the booklet's order
     imposer::imposing_settings settings;
 };
 

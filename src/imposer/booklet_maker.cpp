@@ -1,16 +1,20 @@
 #include "imposer/booklet_maker.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <new>
 #include <string>
+#include <utility>
 
 #include <qpdf/Pipeline.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFExc.hh>
 
+#include "booklet/booklet.hpp"
 #include "imposer/booklet_plan.hpp"
 #include "imposer/booklet_preview.hpp"
+#include "imposer/damage_search.hpp"
 #include "imposer/document_opening.hpp"
 #include "imposer/document_pages.hpp"
 #include "imposer/page_selection.hpp"
@@ -68,29 +72,150 @@ private:
     std::vector<std::string> kept_;
 };
 
-// The document, the last PDF made of it and the preview with what it is
+// The documents, the last PDF made of them and the preview with what it is
 // made of, taken apart from the last.
 struct read_and_made {
-    std::shared_ptr<QPDF> read;
+    std::vector<std::shared_ptr<QPDF>> read;
     std::shared_ptr<QPDF> made;
     std::shared_ptr<const void> preview;
 };
 
-imposed_booklet impose(std::string_view document_name, const std::shared_ptr<const document_source>& source,
-                       const imposing_settings& settings, output_sink& outputs, const progress_report& progress)
+// One of the documents the booklet is made of: opened, its pages read and
+// searched for damage; its pages follow those of the documents before it.
+struct booklet_part {
+    std::string_view name;
+    std::shared_ptr<const document_source> source;
+    opened_document opened;
+    std::int32_t pages_before = 0;
+    document_pages read{};
+    std::unique_ptr<damage_search> search{};
+};
+
+std::vector<booklet_part> opened_parts(const std::vector<named_document>& documents)
 {
-    opened_document opened = open_document(document_name, source);
-    QPDF& document = *opened.document;
-    std::vector<QPDFPageObjectHelper>& pages = opened.pages;
-    const std::int32_t page_count = page_count_of(pages);
-    const std::vector<std::int32_t> selected = selected_pages(settings.pages, page_count, document_name);
+    std::vector<booklet_part> parts;
+    std::int64_t pages_before = 0;
+    for (const named_document& document : documents) {
+        opened_document opened = open_document(document.name, document.source);
+        const std::int32_t page_count = page_count_of(opened.pages);
+        if (pages_before + page_count > largest_page_count) {
+            throw imposing_failure{user_text::name(document.name) + ": die Dokumente haben zusammen zu viele Seiten"};
+        }
+        parts.push_back({document.name, document.source, std::move(opened), static_cast<std::int32_t>(pages_before)});
+        pages_before += page_count;
+    }
+    return parts;
+}
+
+// The documents' names as the lines about all of them give them: "a.pdf",
+// "a.pdf, b.pdf".
+std::string names_of(const std::vector<booklet_part>& parts)
+{
+    std::string names;
+    for (const booklet_part& part : parts) {
+        names += (names.empty() ? "" : ", ") + std::string(part.name);
+    }
+    return names;
+}
+
+// The plan as the damage search of one part takes it: the part's pages
+// numbered as in its own document, every other page blank.
+booklet_plan plan_of_part(const booklet_plan& plan, const booklet_part& part)
+{
+    const auto count = static_cast<std::int32_t>(part.opened.pages.size());
+    booklet_plan own = plan;
+    for (std::vector<planned_side>& output : own.outputs) {
+        for (planned_side& side : output) {
+            for (planned_page& page : side.pages) {
+                const std::int32_t in_part = page.document_page - part.pages_before;
+                page.document_page = in_part >= 1 && in_part <= count ? in_part : 0;
+            }
+        }
+    }
+    return own;
+}
+
+void append_items(QPDFObjectHandle list, QPDFObjectHandle more)
+{
+    for (const QPDFObjectHandle& item : more.getArrayAsVector()) {
+        list.appendItem(item);
+    }
+}
+
+// The pages of every part as one document to impose, their forms numbered
+// on; the first document's title, and the layers of all of them.
+document_to_impose joined_documents(std::vector<booklet_part>& parts)
+{
+    document_to_impose joined = std::move(parts.front().read.document);
+    for (std::size_t at = 1; at < parts.size(); ++at) {
+        document_to_impose& more = parts[at].read.document;
+        std::size_t forms = 0;
+        for (const document_page& page : joined.pages) {
+            forms = std::max(forms, page.form + 1);
+        }
+        for (document_page& page : more.pages) {
+            page.form += forms;
+            joined.pages.push_back(std::move(page));
+        }
+        if (!more.layers.isInitialized()) {
+            continue;
+        }
+        if (!joined.layers.isInitialized()) {
+            joined.layers = more.layers;
+            continue;
+        }
+        append_items(joined.layers.getKey("/OCGs"), more.layers.getKey("/OCGs"));
+        append_items(joined.layers.getKey("/D").getKey("/OFF"), more.layers.getKey("/D").getKey("/OFF"));
+    }
+    return joined;
+}
+
+// For each page of all documents, whether its content is damaged, once
+// the rounds up to the output's have ended.
+std::vector<bool> damaged_up_to(std::vector<booklet_part>& parts, std::size_t output)
+{
+    std::vector<bool> damaged;
+    for (booklet_part& part : parts) {
+        const std::vector<bool>& of_part = part.search->wait_for_round(output);
+        damaged.insert(damaged.end(), of_part.begin(), of_part.end());
+    }
+    return damaged;
+}
+
+imposed_booklet impose(const std::vector<named_document>& documents, const imposing_settings& settings,
+                       output_sink& outputs, const progress_report& progress)
+{
+    std::vector<booklet_part> parts = opened_parts(documents);
+    const std::string all_names = names_of(parts);
+    std::vector<std::int32_t> pages_before;
+    for (const booklet_part& part : parts) {
+        pages_before.push_back(part.pages_before);
+    }
+    const std::int32_t page_count =
+        parts.back().pages_before + static_cast<std::int32_t>(parts.back().opened.pages.size());
+    std::vector<std::int32_t> selected = selected_pages(settings.pages, page_count, all_names);
+    const auto selected_count = static_cast<std::int32_t>(selected.size());
+    if (settings.documents_on_right_hand_pages) {
+        selected = each_document_on_a_right_hand_page(std::move(selected), pages_before);
+    }
     const std::vector<std::int32_t> in_booklet = booklet_pages(selected, settings.back_cover_last, pages_per_sheet(settings));
-    std::vector<user_text> warnings = protection_notes(document, document_name);
+    std::vector<user_text> warnings;
+    for (booklet_part& part : parts) {
+        const std::vector<user_text> notes = protection_notes(*part.opened.document, part.name);
+        warnings.insert(warnings.end(), notes.begin(), notes.end());
+    }
     const booklet_plan plan = plan_booklet(settings, in_booklet);
-    const document_pages pages_read =
-        read_or_fail_as_damaged(document_name, [&] { return read_document_pages(document, pages); });
-    const document_to_impose& read = pages_read.document;
-    damage_search search(pages_read.content, plan, source);
+    for (booklet_part& part : parts) {
+        part.read = read_or_fail_as_damaged(part.name, [&] {
+            return read_document_pages(*part.opened.document, part.opened.pages);
+        });
+    }
+    for (booklet_part& part : parts) {
+        part.search = parts.size() == 1 ? std::make_unique<damage_search>(part.read.content, plan, part.source)
+                                        : std::make_unique<damage_search>(part.read.content, plan_of_part(plan, part),
+                                                                          part.source);
+    }
+    const document_to_impose read = joined_documents(parts);
 
     const std::vector<std::string> names = output_names(settings);
     placement_summary placement;
@@ -100,11 +225,11 @@ imposed_booklet impose(std::string_view document_name, const std::shared_ptr<con
     write_outputs(names, settings.preview ? kept : outputs, [&](std::size_t output, Pipeline& pipeline) {
         // Taken apart before the next is made, so that one is held at a time.
         last_made.reset();
-        read_or_fail_as_damaged(document_name, [&] {
+        read_or_fail_as_damaged(all_names, [&] {
             const progress_report file_progress = progress_of_file(progress, output, plan.outputs.size());
             const placed_sides placed = place_sides(read, plan, plan.outputs[output], settings.sheet,
                                                     progress_between(file_progress, 0, 0.5));
-            replace_damaged_content(placed, read, search.wait_for_round(output));
+            replace_damaged_content(placed, read, damaged_up_to(parts, output));
             write_pdf(*placed.made, pipeline, progress_between(file_progress, 0.5, 1));
             const std::vector<QPDFExc> written = placed.made->getWarnings();
             output_warnings.insert(output_warnings.end(), written.begin(), written.end());
@@ -112,7 +237,7 @@ imposed_booklet impose(std::string_view document_name, const std::shared_ptr<con
             last_made = placed.made;
         });
     });
-    const booklet_summary summary{page_count, static_cast<std::int32_t>(selected.size()), placement};
+    const booklet_summary summary{page_count, selected_count, placement};
     std::shared_ptr<const void> preview;
     if (settings.preview) {
         const std::string steps_drawn = drawn_steps(booklet_steps(settings, plan, names),
@@ -120,12 +245,27 @@ imposed_booklet impose(std::string_view document_name, const std::shared_ptr<con
         preview = write_preview(plan, settings, steps_drawn, kept.take_kept(), outputs);
     }
 
-    const std::vector<user_text> told_of_pages =
-        page_warnings(document_name, pages_read.problems, search.wait_for_all_rounds());
-    warnings.insert(warnings.end(), told_of_pages.begin(), told_of_pages.end());
-    warn_if_repaired(output_warnings, document, document_name, warnings);
-    return {printing_steps(document_name, settings, plan, summary, names), warnings, sheets_as_first_printed(plan),
-            std::make_shared<read_and_made>(read_and_made{opened.document, last_made, preview})};
+    std::vector<std::shared_ptr<QPDF>> documents_read;
+    for (booklet_part& part : parts) {
+        const std::vector<user_text> told_of_pages =
+            page_warnings(part.name, part.read.problems, part.search->wait_for_all_rounds());
+        warnings.insert(warnings.end(), told_of_pages.begin(), told_of_pages.end());
+        // The warnings of writing the outputs are those of the document read
+        // for them; the first takes any that name none of them.
+        std::vector<QPDFExc> of_part;
+        for (const QPDFExc& warning : output_warnings) {
+            const bool named_another = std::any_of(parts.begin(), parts.end(), [&](const booklet_part& other) {
+                return &other != &part && warning.getFilename() == other.opened.document->getFilename();
+            });
+            if (!named_another && (&part == &parts.front() || warning.getFilename() == part.opened.document->getFilename())) {
+                of_part.push_back(warning);
+            }
+        }
+        warn_if_repaired(of_part, *part.opened.document, part.name, warnings);
+        documents_read.push_back(part.opened.document);
+    }
+    return {printing_steps(all_names, settings, plan, summary, names), warnings, sheets_as_first_printed(plan),
+            std::make_shared<read_and_made>(read_and_made{documents_read, last_made, preview})};
 }
 
 // The test print is about the printer alone: it is printed as a folded
@@ -160,7 +300,13 @@ imposing_result as_result(Make make)
 imposing_result make_booklet(std::string_view document_name, std::shared_ptr<const document_source> document,
                              const imposing_settings& settings, output_sink& outputs, const progress_report& progress)
 {
-    return as_result([&] { return impose(document_name, document, settings, outputs, progress); });
+    return make_booklet({{document_name, std::move(document)}}, settings, outputs, progress);
+}
+
+imposing_result make_booklet(const std::vector<named_document>& documents, const imposing_settings& settings,
+                             output_sink& outputs, const progress_report& progress)
+{
+    return as_result([&] { return impose(documents, settings, outputs, progress); });
 }
 
 imposing_result make_test_print(const imposing_settings& settings, output_sink& outputs)

@@ -38,6 +38,18 @@ imposing_result make_booklet(std::string_view document_name, std::shared_ptr<con
                              const imposing_settings& settings, output_sink& outputs,
                              const progress_report& progress = {});
 
+// One of the documents a booklet is made of, under the name its lines give it.
+struct named_document {
+    std::string_view name;
+    std::shared_ptr<const document_source> source;
+};
+
+// The booklet of several documents, one after the other, as of one: the
+// page list and the booklet's pages count across them; a line about one of
+// them names it.
+imposing_result make_booklet(const std::vector<named_document>& documents, const imposing_settings& settings,
+                             output_sink& outputs, const progress_report& progress = {});
+
 // Writes the test print of the settings' printer options into the sink, and
 // gives the steps to print and read it; needs no document.
 imposing_result make_test_print(const imposing_settings& settings, output_sink& outputs);

@@ -255,6 +255,22 @@ booklet_plan plan_booklet(const imposing_settings& settings, std::vector<std::in
     return plan;
 }
 
+std::vector<std::int32_t> each_document_on_a_right_hand_page(std::vector<std::int32_t> selected,
+                                                             const std::vector<std::int32_t>& pages_before)
+{
+    const auto document_of = [&](std::int32_t page) {
+        return std::upper_bound(pages_before.begin(), pages_before.end(), page - 1) - pages_before.begin();
+    };
+    std::vector<std::int32_t> pages;
+    for (const std::int32_t page : selected) {
+        if (!pages.empty() && document_of(page) != document_of(pages.back()) && pages.size() % 2 == 1) {
+            pages.push_back(0);
+        }
+        pages.push_back(page);
+    }
+    return pages;
+}
+
 std::vector<planned_sheet> sheets_as_first_printed(const booklet_plan& plan)
 {
     std::vector<const planned_side*> inside_of_sheet(static_cast<std::size_t>(plan.sheets()), nullptr);

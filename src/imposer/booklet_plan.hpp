@@ -84,6 +84,13 @@ std::int32_t pages_per_sheet(const imposing_settings& settings);
 // leaves, and for -l auto chooses the signatures and fills the last.
 booklet_plan plan_booklet(const imposing_settings& settings, std::vector<std::int32_t> booklet_pages);
 
+// The selected pages, numbered on across several documents, with a blank
+// page before each that begins another document where that would stand on
+// a left-hand page: every document starts on a right-hand page, an odd
+// one. `pages_before` holds the pages before each document, the first 0.
+std::vector<std::int32_t> each_document_on_a_right_hand_page(std::vector<std::int32_t> selected,
+                                                             const std::vector<std::int32_t>& pages_before);
+
 // Every sheet with both its sides, in the order the first output prints them.
 std::vector<planned_sheet> sheets_as_first_printed(const booklet_plan& plan);
 

@@ -59,6 +59,7 @@ struct imposing_settings {
     double creep = 0; // millimetres the innermost sheet of a signature moves towards the fold
     double paper_thickness = 0;       // millimetres; 0: unknown, else creep grows by it from sheet to sheet
     std::int32_t end_leaves = 0;      // blank leaves at the front and at the back, inside the cover
+    bool documents_on_right_hand_pages = false; // of several documents, each starts on a right-hand page
     page_selection pages;             // the document's pages that make the booklet
     binding_layout layout = binding_layout::folded;
     bool preview = false;             // the preview of the folded booklet too, written after its files

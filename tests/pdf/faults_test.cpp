@@ -122,6 +122,21 @@ INSTANTIATE_TEST_SUITE_P(documents, fault, ::testing::Values(
                    return std::vector<std::string>{folder.path("doc.pdf")};
                },
                "doc.pdf", "ist beschaedigt"},
+    // Of several documents, the one at fault is named, and no file is made
+    // of those before it.
+    fault_case{"a second document damaged beyond repair",
+               [](const scratch_folder& folder) {
+                   write_file(folder.path("doc.pdf"), "%PDF-1.4\n1 0 obj << /Type /Catalog\n");
+                   return std::vector<std::string>{booklet_document(folder, "erstes.pdf"), folder.path("doc.pdf"),
+                                                   booklet_document(folder, "drittes.pdf")};
+               },
+               "doc.pdf", "ist beschaedigt"},
+    fault_case{"a missing third document",
+               [](const scratch_folder& folder) {
+                   return std::vector<std::string>{booklet_document(folder, "erstes.pdf"),
+                                                   booklet_document(folder, "zweites.pdf"), folder.path("doc.pdf")};
+               },
+               "doc.pdf", "nicht vorhanden"},
     // A file for fast viewing on the web starts with a trailer of its own,
     // which still names the catalog once the page tree is cut off.
     fault_case{"a PDF cut short before its pages",
@@ -214,6 +229,22 @@ TEST(encrypted_document, is_refused_with_the_way_to_decrypt_it)
                            ": ist verschluesselt und braucht ein Kennwort; zuerst entschluesseln, etwa mit qpdf "
                            "--decrypt --password=KENNWORT " +
                            document + " entschluesselt.pdf\n");
+    EXPECT_EQ(folder.contents(), before);
+}
+
+TEST(encrypted_document, after_another_is_named_and_no_file_is_made)
+{
+    if (!qpdf_found()) {
+        GTEST_SKIP() << "qpdf was not found when the build was configured; it makes the encrypted document";
+    }
+    scratch_folder folder;
+    const std::string document = folder.path("geheim.pdf");
+    encrypt(folder, {"--encrypt", "kennwort", "kennwort", "256", "--"}, "geheim.pdf");
+    const std::vector<std::string> before = folder.contents();
+    const program_result run = run_bogenlauf_pdf({folder.path("offen.pdf"), document, "-o", folder.path("buch")});
+    EXPECT_EQ(run.exit_status, 2);
+    EXPECT_EQ(run.err.rfind("bogenlauf-pdf: " + document + ": ist verschluesselt und braucht ein Kennwort", 0), 0U)
+        << run.err;
     EXPECT_EQ(folder.contents(), before);
 }
 
@@ -443,7 +474,7 @@ INSTANTIATE_TEST_SUITE_P(every_kind, command_line_error, ::testing::Values(
     wrong_command_line{{"DOC", "-b"}, "-b braucht einen Wert"},
     wrong_command_line{{"DOC", "-o"}, "-o braucht einen Wert"},
     wrong_command_line{{"-b", "XYZ", "DOC"}, "\"XYZ\""},
-    wrong_command_line{{"DOC", "DOC"}, "eines zu viel"},
+    wrong_command_line{{"DOC", ""}, "der Name des Dokuments ist leer"},
     wrong_command_line{{"--testdruck", "DOC"}, "der Testdruck braucht kein Dokument"},
     wrong_command_line{{"-l", "0", "DOC"}, "-l braucht eine Zahl von Bogen ab 1 oder auto, nicht \"0\""},
     wrong_command_line{{"DOC", "-dl", "x"}, "nicht \"x\""},

@@ -306,5 +306,40 @@ TEST(printed_booklet, fills_the_signatures_that_l_auto_chooses_around_the_end_le
     }
 }
 
+// Several documents make one booklet, their pages numbered on (5, 4 and 2
+// pages: "Seite 1" to "Seite 11"): each page once, in order, the page list
+// counting across them; with --neue-seite-rechts a blank page where a
+// document would begin on a left-hand, even page.
+TEST(printed_booklet, of_several_documents_holds_each_page_once_in_order)
+{
+    scratch_folder folder;
+    std::vector<std::string> documents;
+    std::vector<shown_page> shown;
+    int numbers_before = 0;
+    for (const int page_count : {5, 4, 2}) {
+        document_options numbered_on;
+        numbered_on.numbers_before = numbers_before;
+        documents.push_back(folder.path("teil" + std::to_string(documents.size() + 1) + ".pdf"));
+        make_document(documents.back(), page_count, numbered_on);
+        const std::vector<shown_page> of_document = read_pdf(documents.back());
+        shown.insert(shown.end(), of_document.begin(), of_document.end());
+        numbers_before += page_count;
+    }
+    for (const booklet_case& c : {
+             booklet_case{{}, 0, false, run_of(1, 11, 1)},
+             booklet_case{{"--neue-seite-rechts"}, 0, false, joined(run_of(1, 5, 1), run_of(6, 11))},
+             booklet_case{{"--neue-seite-rechts", "--seiten=1-2,7-z", "-l", "1"}, 1, false, {1, 2, 7, 8, 9, 0, 10, 11}},
+         }) {
+        std::vector<std::string> more = c.options;
+        more.insert(more.end(), documents.begin(), documents.end() - 1);
+        for (const bool duplex : {false, true}) {
+            for (const printer_options& options : every_option_set(duplex)) {
+                const printing_run run = imposed_files(folder.path("heft"), documents.back(), shown, options, more);
+                expect_booklet_on_every_fitting_printer(run, options, c, options.name());
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace bogenlauf::testing

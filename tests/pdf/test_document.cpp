@@ -269,7 +269,7 @@ QPDFObjectHandle new_page(QPDF& document, int number, const document_options& op
         page.replaceKey("/Rotate", QPDFObjectHandle::newInteger(rotation->second));
     }
     page.replaceKey("/Resources", resources);
-    page.replaceKey("/Contents", contents_with(document, page_content(number, shown) + padding(options.padding, number),
+    page.replaceKey("/Contents", contents_with(document, page_content(number + options.numbers_before, shown) + padding(options.padding, number),
                                                options.content_faults, number));
     if (options.annotated.count(number) != 0) {
         page.replaceKey("/Annots", annotations_of(document, number, page, shown, resources, fields));

@@ -63,6 +63,9 @@ struct document_options {
     // Written for fast viewing on the web: the first page's objects and a
     // trailer of their own at the start of the file.
     bool linearized = false;
+    // Page N shows "Seite N + numbers_before", as the pages of a document
+    // that goes on another.
+    int numbers_before = 0;
     std::string title{};
     std::string author{};
     std::string subject{};
