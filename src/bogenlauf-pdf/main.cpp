@@ -20,7 +20,7 @@ int run(int argument_count, const char* const* arguments)
         break;
     case request::impose:
         platform::remove_temporary_files_on_signals();
-        make_booklet(read.documents, read.settings);
+        make_booklet(read.documents, read.cover, read.settings);
         break;
     case request::test_print:
         platform::remove_temporary_files_on_signals();

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <variant>
@@ -139,17 +140,31 @@ void delivered_or_discarded(pending_outputs& outputs, Run run)
 
 } // namespace
 
-void make_booklet(const std::vector<std::string>& documents, const imposer::imposing_settings& settings)
+void make_booklet(const std::vector<std::string>& documents, const std::string& cover,
+                  const imposer::imposing_settings& settings)
 {
-    std::vector<std::shared_ptr<const document_file>> read;
-    std::vector<imposer::named_document> named;
-    for (const std::string& document : documents) {
-        read.push_back(open_document_file(document));
-        named.push_back({document, read.back()});
+    std::vector<std::string> inputs = documents;
+    if (!cover.empty()) {
+        inputs.push_back(cover);
     }
-    for (const std::string& name : imposer::output_names(settings)) {
-        for (const std::shared_ptr<const document_file>& document : read) {
-            check_output_name(name, &document->file().status());
+    std::vector<std::shared_ptr<const document_file>> read;
+    for (const std::string& input : inputs) {
+        read.push_back(open_document_file(input));
+    }
+    std::vector<imposer::named_document> named;
+    for (std::size_t at = 0; at < documents.size(); ++at) {
+        named.push_back({documents[at], read[at]});
+    }
+    std::optional<imposer::named_document> cover_read;
+    std::vector<std::string> names = imposer::output_names(settings);
+    if (!cover.empty()) {
+        cover_read = imposer::named_document{cover, read.back()};
+        const std::vector<std::string> cover_names = imposer::cover_output_names(settings);
+        names.insert(names.end(), cover_names.begin(), cover_names.end());
+    }
+    for (const std::string& name : names) {
+        for (const std::shared_ptr<const document_file>& input : read) {
+            check_output_name(name, &input->file().status());
         }
     }
     if (settings.preview) {
@@ -157,15 +172,15 @@ void make_booklet(const std::vector<std::string>& documents, const imposer::impo
     }
 
     pending_outputs outputs(documents.front());
-    const imposer::imposing_result result = imposer::make_booklet(named, settings, outputs);
+    const imposer::imposing_result result = imposer::make_booklet(named, cover_read, settings, outputs);
     delivered_or_discarded(outputs, [&] {
         // The documents are read while the booklet is made: one written to
         // meanwhile, as one still being saved or downloaded, gives a booklet
         // of two versions, or none.
-        for (std::size_t at = 0; at < documents.size(); ++at) {
+        for (std::size_t at = 0; at < inputs.size(); ++at) {
             if (read[at]->file().changed_since_opened()) {
-                fail_on_file(documents[at], "wurde beim Lesen verändert; bitte erneut aufrufen, sobald die Datei "
-                                            "fertig geschrieben ist");
+                fail_on_file(inputs[at], "wurde beim Lesen verändert; bitte erneut aufrufen, sobald die Datei "
+                                         "fertig geschrieben ist");
             }
         }
         deliver(result, outputs);

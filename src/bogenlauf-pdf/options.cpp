@@ -46,6 +46,15 @@ void take_layout(command_line& read, imposer::binding_layout layout)
     }
 }
 
+void take_cover(command_line& read, std::string_view given, std::string_view cover)
+{
+    if (cover.empty()) {
+        fail_on_missing_value(given);
+    }
+    read.cover = cover;
+    read.settings.separate_cover = true;
+}
+
 void take_output_prefix(command_line& read, std::string_view given, std::string_view prefix)
 {
     if (prefix.empty()) {
@@ -157,6 +166,12 @@ const std::vector<option>& every_option()
          [](command_line& read, std::string_view, std::string_view value) {
              read.settings.pages = taken(imposer::read_page_list(value));
          }},
+        {group::booklet, '\0', "umschlag", "DATEI", value_kind::file_name, true,
+         "der Umschlag aus DATEI (1 bis 4 Seiten: außen vorn, innen vorn,\n"
+         "innen hinten, außen hinten) auf einem eigenen Bogen, in eigenen\n"
+         "Dateien PRÄFIX-umschlag...pdf, etwa für Karton; das Heft hat\n"
+         "dann nur die Seiten des Dokuments",
+         take_cover},
         {group::booklet, '\0', "vorschau", "", value_kind::none, false,
          "auch DOKUMENT-vorschau.pdf: das Heft, wie es gedruckt und\n"
          "gefaltet zu lesen ist, aus den geschriebenen Bogen gemacht",

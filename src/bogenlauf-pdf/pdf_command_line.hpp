@@ -18,6 +18,7 @@ enum class request { impose, test_print, version, help };
 struct command_line {
     request what = request::impose;
     std::vector<std::string> documents; // in the booklet's order
+    std::string cover;                  // the cover printed apart; empty for none
     imposer::imposing_settings settings;
 };
 

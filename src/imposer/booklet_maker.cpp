@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -182,10 +183,105 @@ std::vector<bool> damaged_up_to(std::vector<booklet_part>& parts, std::size_t ou
     return damaged;
 }
 
-imposed_booklet impose(const std::vector<named_document>& documents, const imposing_settings& settings,
-                       output_sink& outputs, const progress_report& progress)
+booklet_part opened_cover(const named_document& cover)
+{
+    opened_document opened = open_document(cover.name, cover.source);
+    const std::int32_t page_count = page_count_of(opened.pages);
+    if (page_count > most_cover_pages) {
+        throw imposing_failure{user_text::name(cover.name) + ": hat " + std::to_string(page_count) +
+                               " Seiten, ein Umschlag höchstens " + std::to_string(most_cover_pages)};
+    }
+    return {cover.name, cover.source, std::move(opened)};
+}
+
+void read_pages_and_search(std::vector<booklet_part>& parts, const booklet_plan& plan)
+{
+    for (booklet_part& part : parts) {
+        part.read = read_or_fail_as_damaged(part.name, [&] {
+            return read_document_pages(*part.opened.document, part.opened.pages);
+        });
+    }
+    for (booklet_part& part : parts) {
+        part.search = parts.size() == 1 ? std::make_unique<damage_search>(part.read.content, plan, part.source)
+                                        : std::make_unique<damage_search>(part.read.content, plan_of_part(plan, part),
+                                                                          part.source);
+    }
+}
+
+// What writing a plan's files gives besides the files.
+struct files_written {
+    placement_summary placement;
+    std::shared_ptr<QPDF> last_made;
+    std::vector<QPDFExc> warnings;
+};
+
+files_written write_files(const std::vector<std::string>& names, const booklet_plan& plan,
+                          std::vector<booklet_part>& parts, const imposing_settings& settings, output_sink& outputs,
+                          const progress_report& progress)
+{
+    const std::string all_names = names_of(parts);
+    const document_to_impose read = joined_documents(parts);
+    files_written written;
+    write_outputs(names, outputs, [&](std::size_t output, Pipeline& pipeline) {
+        // Taken apart before the next is made, so that one is held at a time.
+        written.last_made.reset();
+        read_or_fail_as_damaged(all_names, [&] {
+            const progress_report file_progress = progress_of_file(progress, output, plan.outputs.size());
+            const placed_sides placed = place_sides(read, plan, plan.outputs[output], settings.sheet,
+                                                    progress_between(file_progress, 0, 0.5));
+            replace_damaged_content(placed, read, damaged_up_to(parts, output));
+            write_pdf(*placed.made, pipeline, progress_between(file_progress, 0.5, 1));
+            const std::vector<QPDFExc> library_warnings = placed.made->getWarnings();
+            written.warnings.insert(written.warnings.end(), library_warnings.begin(), library_warnings.end());
+            written.placement += placed.placement;
+            written.last_made = placed.made;
+        });
+    });
+    return written;
+}
+
+// The lines about each part's pages and the damage mended in it; the
+// warnings of writing the files go to the document they name, the first
+// takes any that name none of them.
+void tell_of_parts(std::vector<booklet_part>& parts, const std::vector<QPDFExc>& written,
+                   std::vector<user_text>& warnings)
+{
+    for (booklet_part& part : parts) {
+        const std::vector<user_text> told_of_pages =
+            page_warnings(part.name, part.read.problems, part.search->wait_for_all_rounds());
+        warnings.insert(warnings.end(), told_of_pages.begin(), told_of_pages.end());
+        std::vector<QPDFExc> of_part;
+        for (const QPDFExc& warning : written) {
+            const bool named_another = std::any_of(parts.begin(), parts.end(), [&](const booklet_part& other) {
+                return &other != &part && warning.getFilename() == other.opened.document->getFilename();
+            });
+            if (!named_another &&
+                (&part == &parts.front() || warning.getFilename() == part.opened.document->getFilename())) {
+                of_part.push_back(warning);
+            }
+        }
+        warn_if_repaired(of_part, *part.opened.document, part.name, warnings);
+    }
+}
+
+std::vector<user_text> protection_notes_of(std::vector<booklet_part>& parts)
+{
+    std::vector<user_text> notes;
+    for (booklet_part& part : parts) {
+        const std::vector<user_text> of_part = protection_notes(*part.opened.document, part.name);
+        notes.insert(notes.end(), of_part.begin(), of_part.end());
+    }
+    return notes;
+}
+
+imposed_booklet impose(const std::vector<named_document>& documents, const std::optional<named_document>& cover,
+                       const imposing_settings& settings, output_sink& outputs, const progress_report& progress)
 {
     std::vector<booklet_part> parts = opened_parts(documents);
+    std::vector<booklet_part> cover_parts;
+    if (cover) {
+        cover_parts.push_back(opened_cover(*cover));
+    }
     const std::string all_names = names_of(parts);
     std::vector<std::int32_t> pages_before;
     for (const booklet_part& part : parts) {
@@ -199,73 +295,48 @@ imposed_booklet impose(const std::vector<named_document>& documents, const impos
         selected = each_document_on_a_right_hand_page(std::move(selected), pages_before);
     }
     const std::vector<std::int32_t> in_booklet = booklet_pages(selected, settings.back_cover_last, pages_per_sheet(settings));
-    std::vector<user_text> warnings;
-    for (booklet_part& part : parts) {
-        const std::vector<user_text> notes = protection_notes(*part.opened.document, part.name);
-        warnings.insert(warnings.end(), notes.begin(), notes.end());
-    }
+    std::vector<user_text> warnings = protection_notes_of(parts);
+    const std::vector<user_text> cover_notes = protection_notes_of(cover_parts);
+    warnings.insert(warnings.end(), cover_notes.begin(), cover_notes.end());
     const booklet_plan plan = plan_booklet(settings, in_booklet);
-    for (booklet_part& part : parts) {
-        part.read = read_or_fail_as_damaged(part.name, [&] {
-            return read_document_pages(*part.opened.document, part.opened.pages);
-        });
+    read_pages_and_search(parts, plan);
+    const auto cover_pages = cover ? static_cast<std::int32_t>(cover_parts.front().opened.pages.size()) : 0;
+    const booklet_plan cover_plan = plan_cover(settings, cover_pages);
+    if (cover) {
+        read_pages_and_search(cover_parts, cover_plan);
     }
-    for (booklet_part& part : parts) {
-        part.search = parts.size() == 1 ? std::make_unique<damage_search>(part.read.content, plan, part.source)
-                                        : std::make_unique<damage_search>(part.read.content, plan_of_part(plan, part),
-                                                                          part.source);
-    }
-    const document_to_impose read = joined_documents(parts);
 
     const std::vector<std::string> names = output_names(settings);
-    placement_summary placement;
-    std::shared_ptr<QPDF> last_made;
-    std::vector<QPDFExc> output_warnings;
     keeping_sink kept(outputs);
-    write_outputs(names, settings.preview ? kept : outputs, [&](std::size_t output, Pipeline& pipeline) {
-        // Taken apart before the next is made, so that one is held at a time.
-        last_made.reset();
-        read_or_fail_as_damaged(all_names, [&] {
-            const progress_report file_progress = progress_of_file(progress, output, plan.outputs.size());
-            const placed_sides placed = place_sides(read, plan, plan.outputs[output], settings.sheet,
-                                                    progress_between(file_progress, 0, 0.5));
-            replace_damaged_content(placed, read, damaged_up_to(parts, output));
-            write_pdf(*placed.made, pipeline, progress_between(file_progress, 0.5, 1));
-            const std::vector<QPDFExc> written = placed.made->getWarnings();
-            output_warnings.insert(output_warnings.end(), written.begin(), written.end());
-            placement += placed.placement;
-            last_made = placed.made;
-        });
-    });
-    const booklet_summary summary{page_count, selected_count, placement};
+    const files_written written = write_files(names, plan, parts, settings, settings.preview ? kept : outputs, progress);
     std::shared_ptr<const void> preview;
     if (settings.preview) {
         const std::string steps_drawn = drawn_steps(booklet_steps(settings, plan, names),
                                                     settings.sheet.width, settings.sheet.height);
         preview = write_preview(plan, settings, steps_drawn, kept.take_kept(), outputs);
     }
-
-    std::vector<std::shared_ptr<QPDF>> documents_read;
-    for (booklet_part& part : parts) {
-        const std::vector<user_text> told_of_pages =
-            page_warnings(part.name, part.read.problems, part.search->wait_for_all_rounds());
-        warnings.insert(warnings.end(), told_of_pages.begin(), told_of_pages.end());
-        // The warnings of writing the outputs are those of the document read
-        // for them; the first takes any that name none of them.
-        std::vector<QPDFExc> of_part;
-        for (const QPDFExc& warning : output_warnings) {
-            const bool named_another = std::any_of(parts.begin(), parts.end(), [&](const booklet_part& other) {
-                return &other != &part && warning.getFilename() == other.opened.document->getFilename();
-            });
-            if (!named_another && (&part == &parts.front() || warning.getFilename() == part.opened.document->getFilename())) {
-                of_part.push_back(warning);
-            }
-        }
-        warn_if_repaired(of_part, *part.opened.document, part.name, warnings);
-        documents_read.push_back(part.opened.document);
+    std::vector<std::string> cover_names;
+    files_written cover_written;
+    if (cover) {
+        cover_names = cover_output_names(settings);
+        cover_written = write_files(cover_names, cover_plan, cover_parts, settings, outputs, {});
     }
-    return {printing_steps(all_names, settings, plan, summary, names), warnings, sheets_as_first_printed(plan),
-            std::make_shared<read_and_made>(read_and_made{documents_read, last_made, preview})};
+
+    tell_of_parts(parts, written.warnings, warnings);
+    tell_of_parts(cover_parts, cover_written.warnings, warnings);
+    std::vector<std::shared_ptr<QPDF>> documents_read;
+    for (const std::vector<booklet_part>* of : {&parts, &cover_parts}) {
+        for (const booklet_part& part : *of) {
+            documents_read.push_back(part.opened.document);
+        }
+    }
+    const booklet_summary summary{page_count, selected_count, written.placement};
+    user_text steps = printing_steps(all_names, settings, plan, summary, names);
+    if (cover) {
+        steps += cover_printing_steps(cover->name, settings, cover_plan, cover_pages, cover_names);
+    }
+    return {steps, warnings, sheets_as_first_printed(plan),
+            std::make_shared<read_and_made>(read_and_made{documents_read, written.last_made, preview})};
 }
 
 // The test print is about the printer alone: it is printed as a folded
@@ -300,13 +371,13 @@ imposing_result as_result(Make make)
 imposing_result make_booklet(std::string_view document_name, std::shared_ptr<const document_source> document,
                              const imposing_settings& settings, output_sink& outputs, const progress_report& progress)
 {
-    return make_booklet({{document_name, std::move(document)}}, settings, outputs, progress);
+    return make_booklet({{document_name, std::move(document)}}, std::nullopt, settings, outputs, progress);
 }
 
-imposing_result make_booklet(const std::vector<named_document>& documents, const imposing_settings& settings,
-                             output_sink& outputs, const progress_report& progress)
+imposing_result make_booklet(const std::vector<named_document>& documents, const std::optional<named_document>& cover,
+                             const imposing_settings& settings, output_sink& outputs, const progress_report& progress)
 {
-    return as_result([&] { return impose(documents, settings, outputs, progress); });
+    return as_result([&] { return impose(documents, cover, settings, outputs, progress); });
 }
 
 imposing_result make_test_print(const imposing_settings& settings, output_sink& outputs)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -46,9 +47,11 @@ struct named_document {
 
 // The booklet of several documents, one after the other, as of one: the
 // page list and the booklet's pages count across them; a line about one of
-// them names it.
-imposing_result make_booklet(const std::vector<named_document>& documents, const imposing_settings& settings,
-                             output_sink& outputs, const progress_report& progress = {});
+// them names it. A cover printed apart (settings.separate_cover) goes into
+// files of its own after the booklet's, cover_output_names().
+imposing_result make_booklet(const std::vector<named_document>& documents, const std::optional<named_document>& cover,
+                             const imposing_settings& settings, output_sink& outputs,
+                             const progress_report& progress = {});
 
 // Writes the test print of the settings' printer options into the sink, and
 // gives the steps to print and read it; needs no document.

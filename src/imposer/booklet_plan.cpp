@@ -177,20 +177,25 @@ std::size_t blank_pages_start(const std::vector<std::int32_t>& pages, bool back_
     return at;
 }
 
-// The end leaves: blank leaves inside the cover, the booklet's first and
-// last page. The front ones follow the first page; the back ones follow the
-// document's pages, before the blank pages that fill the last sheet, so
-// that a back cover of the document's last page stays outside them.
-std::vector<page_run> add_end_leaves(std::vector<std::int32_t>& pages, std::int32_t leaves, bool back_cover_last)
+// The end leaves: blank leaves inside the cover. A cover printed apart
+// wraps the whole booklet: the leaves are its first and last pages.
+// Otherwise the cover is the booklet's first and last page: the front
+// leaves follow the first page, and the back ones the document's pages,
+// before the blank pages that fill the last sheet, so that a back cover of
+// the document's last page stays outside them.
+std::vector<page_run> add_end_leaves(std::vector<std::int32_t>& pages, const imposing_settings& settings)
 {
-    if (leaves == 0 || pages.empty()) {
+    if (settings.end_leaves == 0 || pages.empty()) {
         return {};
     }
-    const std::int32_t leaf_pages = 2 * leaves;
-    const auto back = static_cast<std::int32_t>(std::max<std::size_t>(blank_pages_start(pages, back_cover_last), 1));
+    const std::int32_t leaf_pages = 2 * settings.end_leaves;
+    const auto back = static_cast<std::int32_t>(
+        settings.separate_cover ? pages.size()
+                                : std::max<std::size_t>(blank_pages_start(pages, settings.back_cover_last), 1));
+    const std::int32_t front = settings.separate_cover ? 0 : 1;
     pages.insert(pages.begin() + back, static_cast<std::size_t>(leaf_pages), 0);
-    pages.insert(pages.begin() + 1, static_cast<std::size_t>(leaf_pages), 0);
-    return {{2, leaf_pages}, {back + leaf_pages + 1, leaf_pages}};
+    pages.insert(pages.begin() + front, static_cast<std::size_t>(leaf_pages), 0);
+    return {{front + 1, leaf_pages}, {back + leaf_pages + 1, leaf_pages}};
 }
 
 // The sheets of each signature, and the booklet's pages with the blank
@@ -227,7 +232,7 @@ booklet_plan plan_booklet(const imposing_settings& settings, std::vector<std::in
                                                                    : folded_sheet_lines(plan.folding);
     const std::int32_t pages_per_sheet = plan.folding.pages();
     const std::int32_t signature_sheets = signature_sheets_of(settings, pages_per_sheet, plan.booklet_pages);
-    plan.end_leaves = add_end_leaves(plan.booklet_pages, settings.end_leaves, settings.back_cover_last);
+    plan.end_leaves = add_end_leaves(plan.booklet_pages, settings);
     const signatures booklet = in_signatures(plan.size(), signature_sheets, pages_per_sheet);
     plan.signatures = signatures_of(booklet, pages_per_sheet);
     const side_planner side_of(settings, plan);
@@ -253,6 +258,25 @@ booklet_plan plan_booklet(const imposing_settings& settings, std::vector<std::in
     plan.finished_stack_turned_over = finished_stack_turned_over(settings.duplex, settings.printed_side_up);
     number_the_written_sides(plan);
     return plan;
+}
+
+booklet_plan plan_cover(const imposing_settings& settings, std::int32_t cover_pages)
+{
+    // The printer's options hold for the cover too; the booklet's shape,
+    // its signatures, leaves and creep, does not.
+    imposing_settings one_sheet = settings;
+    one_sheet.sheets_per_signature = 0;
+    one_sheet.back_cover_last = false;
+    one_sheet.creep = 0;
+    one_sheet.paper_thickness = 0;
+    one_sheet.end_leaves = 0;
+    one_sheet.separate_cover = false;
+    one_sheet.layout = binding_layout::folded;
+    std::vector<std::int32_t> pages(static_cast<std::size_t>(most_cover_pages), 0);
+    for (std::int32_t page = 1; page <= std::min(cover_pages, most_cover_pages); ++page) {
+        pages[static_cast<std::size_t>(page - 1)] = page;
+    }
+    return plan_booklet(one_sheet, std::move(pages));
 }
 
 std::vector<std::int32_t> each_document_on_a_right_hand_page(std::vector<std::int32_t> selected,

@@ -84,6 +84,12 @@ std::int32_t pages_per_sheet(const imposing_settings& settings);
 // leaves, and for -l auto chooses the signatures and fills the last.
 booklet_plan plan_booklet(const imposing_settings& settings, std::vector<std::int32_t> booklet_pages);
 
+// The plan of a cover printed apart, of `cover_pages` pages (up to
+// most_cover_pages): one sheet printed as the settings' printer prints a
+// booklet, its pages outside front, inside front, inside back and outside
+// back, those the cover does not have blank.
+booklet_plan plan_cover(const imposing_settings& settings, std::int32_t cover_pages);
+
 // The selected pages, numbered on across several documents, with a blank
 // page before each that begins another document where that would stand on
 // a left-hand page: every document starts on a right-hand page, an odd

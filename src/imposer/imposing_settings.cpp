@@ -34,4 +34,11 @@ std::vector<std::string> output_names(const imposing_settings& settings)
     return {settings.output_prefix + "-1.pdf", settings.output_prefix + "-2.pdf"};
 }
 
+std::vector<std::string> cover_output_names(const imposing_settings& settings)
+{
+    imposing_settings cover = settings;
+    cover.output_prefix += "-umschlag";
+    return output_names(cover);
+}
+
 } // namespace bogenlauf::imposer

@@ -60,6 +60,7 @@ struct imposing_settings {
     double paper_thickness = 0;       // millimetres; 0: unknown, else creep grows by it from sheet to sheet
     std::int32_t end_leaves = 0;      // blank leaves at the front and at the back, inside the cover
     bool documents_on_right_hand_pages = false; // of several documents, each starts on a right-hand page
+    bool separate_cover = false;      // the cover printed apart, on a sheet of its own: the booklet goes inside it
     page_selection pages;             // the document's pages that make the booklet
     binding_layout layout = binding_layout::folded;
     bool preview = false;             // the preview of the folded booklet too, written after its files
@@ -84,5 +85,13 @@ std::string preview_name(std::string_view prefix);
 // The files of a run in printing order: the one of duplex printing or of a
 // zine's one pass, or one for each pass.
 std::vector<std::string> output_names(const imposing_settings& settings);
+
+// The most pages of a cover printed apart: outside front, inside front,
+// inside back and outside back.
+inline constexpr std::int32_t most_cover_pages = 4;
+
+// The files of the cover printed apart, in printing order as the booklet's,
+// each name the prefix's with "-umschlag".
+std::vector<std::string> cover_output_names(const imposing_settings& settings);
 
 } // namespace bogenlauf::imposer

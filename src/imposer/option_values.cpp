@@ -149,6 +149,9 @@ std::optional<user_text> refused_with_layout(const imposing_settings& settings)
     if (settings.layout == binding_layout::zine && settings.end_leaves != 0) {
         return "Option --vorsatz geht nicht zusammen mit --zine: jeder Bogen ist ein Zine für sich";
     }
+    if (settings.layout == binding_layout::zine && settings.separate_cover) {
+        return "Option --umschlag geht nicht zusammen mit --zine: jeder Bogen ist ein Zine für sich";
+    }
     return std::nullopt;
 }
 

@@ -1,6 +1,7 @@
 #include "imposer/printing_steps.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "imposer/marks.hpp"
@@ -485,6 +486,14 @@ user_text thickness_hint(const imposing_settings& settings, const booklet_plan& 
            std::to_string(suggested_signature_sheets) + " neu erzeugen.\n";
 }
 
+user_text step_text(const wrap_in_cover& step)
+{
+    return paragraph(std::string(step.title_page_underneath
+                                     ? "Den Umschlag so hinlegen, dass die Titelseite oben liegt, und in der Mitte "
+                                     : "Den Umschlag in der Mitte ") +
+                     "falten, die Titelseite außen, und das gefaltete Heft hineinlegen: das ist das Buch.");
+}
+
 user_text numbered(const std::vector<printing_step>& steps)
 {
     user_text text;
@@ -630,6 +639,43 @@ user_text printing_steps(std::string_view document_name, const imposing_settings
                 thickness_hint(settings, plan) + turned_sides_hint(settings);
     }
     return text + test_print_hint();
+}
+
+// The cover's pages: "außen vorn Seite 1, innen vorn Seite 2; innen hinten
+// und außen hinten bleiben leer".
+std::string cover_pages_line(std::int32_t cover_pages)
+{
+    static const std::array<const char*, most_cover_pages> places = {"außen vorn", "innen vorn", "innen hinten",
+                                                                     "außen hinten"};
+    std::string text;
+    for (std::int32_t page = 1; page <= cover_pages; ++page) {
+        text += std::string(page == 1 ? "" : ", ") + places[static_cast<std::size_t>(page - 1)] + " Seite " +
+                std::to_string(page);
+    }
+    std::string blank;
+    for (std::int32_t page = cover_pages + 1; page <= most_cover_pages; ++page) {
+        blank += std::string(page == cover_pages + 1 ? "" : page == most_cover_pages ? " und " : ", ") +
+                 places[static_cast<std::size_t>(page - 1)];
+    }
+    if (!blank.empty()) {
+        text += "; " + blank + (most_cover_pages - cover_pages == 1 ? " bleibt leer" : " bleiben leer");
+    }
+    return text + ".";
+}
+
+user_text cover_printing_steps(std::string_view cover_name, const imposing_settings& settings,
+                               const booklet_plan& cover, std::int32_t cover_pages,
+                               const std::vector<std::string>& outputs)
+{
+    user_text text = "\nUmschlag " + user_text::name(cover_name) + ": " + pages_word(cover_pages) +
+                     " auf einem eigenen Bogen " + std::string(settings.sheet.name) + " quer.\n" +
+                     paragraph(cover_pages_line(cover_pages), "");
+    std::vector<printing_step> steps = booklet_steps(settings, cover, outputs);
+    steps.back() = wrap_in_cover{std::get<fold>(steps.back()).title_page_underneath};
+    text += paragraph("Den Umschlag auf Karton drucken, etwa über die manuelle Zufuhr, mit denselben Optionen wie "
+                      "das Heft; das Heft auf Papier wie oben:",
+                      "");
+    return text + numbered(steps);
 }
 
 user_text test_print_steps(const imposing_settings& settings, const std::vector<std::string>& outputs)

@@ -99,13 +99,19 @@ struct fold_zines {
     std::vector<planned_signature> zines;
 };
 
+// Folding the printed cover, laid as the stack of a booklet is, and laying
+// the folded booklet into it.
+struct wrap_in_cover {
+    bool title_page_underneath = false;
+};
+
 // Reading the finished test print: the face on top says which to turn over,
 // the top sheet or the whole stack, and the large text that then stands
 // upright says whether the options fit.
 struct read_test_print {};
 
 using printing_step = std::variant<print_one_side, skip_blank_sides, print_both_sides, put_back, fold, cut_stacks,
-                                   print_in_one_pass, fold_zines, read_test_print>;
+                                   print_in_one_pass, fold_zines, read_test_print, wrap_in_cover>;
 
 // The numbered steps of printing the booklet, as records: their text and
 // the preview's drawings are made of them.
@@ -116,6 +122,12 @@ std::vector<printing_step> booklet_steps(const imposing_settings& settings, cons
 user_text printing_steps(std::string_view document_name, const imposing_settings& settings,
                          const booklet_plan& plan, const booklet_summary& booklet,
                          const std::vector<std::string>& outputs);
+
+// The summary of the cover printed apart and the steps to print it, on
+// card, and to put the booklet into it.
+user_text cover_printing_steps(std::string_view cover_name, const imposing_settings& settings,
+                               const booklet_plan& cover, std::int32_t cover_pages,
+                               const std::vector<std::string>& outputs);
 
 // How to print the test print and read what it says.
 user_text test_print_steps(const imposing_settings& settings, const std::vector<std::string>& outputs);

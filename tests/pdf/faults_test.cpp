@@ -137,6 +137,19 @@ INSTANTIATE_TEST_SUITE_P(documents, fault, ::testing::Values(
                                                    booklet_document(folder, "zweites.pdf"), folder.path("doc.pdf")};
                },
                "doc.pdf", "nicht vorhanden"},
+    fault_case{"a cover of more than four pages",
+               [](const scratch_folder& folder) {
+                   return std::vector<std::string>{booklet_document(folder, "heft.pdf"), "--umschlag",
+                                                   booklet_document(folder, "doc.pdf")};
+               },
+               "doc.pdf", "hat 5 Seiten, ein Umschlag hoechstens 4"},
+    fault_case{"a damaged cover",
+               [](const scratch_folder& folder) {
+                   write_file(folder.path("doc.pdf"), "%PDF-1.4\n1 0 obj << /Type /Catalog\n");
+                   return std::vector<std::string>{booklet_document(folder, "heft.pdf"),
+                                                   "--umschlag=" + folder.path("doc.pdf")};
+               },
+               "doc.pdf", "ist beschaedigt"},
     // A file for fast viewing on the web starts with a trailer of its own,
     // which still names the catalog once the page tree is cut off.
     fault_case{"a PDF cut short before its pages",
@@ -508,7 +521,8 @@ INSTANTIATE_TEST_SUITE_P(layouts, command_line_error, ::testing::Values(
     wrong_command_line{{"DOC", "--heftung=3", "--schneiden"}, "Option --marken=heftung geht nicht zusammen mit --schneiden"},
     wrong_command_line{{"--schneiden", "--papierdicke=0,1", "DOC"},
                        "Option --papierdicke geht nicht zusammen mit --schneiden"},
-    wrong_command_line{{"--zine", "--vorsatz=1", "DOC"}, "Option --vorsatz geht nicht zusammen mit --zine"}));
+    wrong_command_line{{"--zine", "--vorsatz=1", "DOC"}, "Option --vorsatz geht nicht zusammen mit --zine"},
+    wrong_command_line{{"--zine", "--umschlag", "DOC", "DOC"}, "Option --umschlag geht nicht zusammen mit --zine"}));
 
 // Known only once the document is read: still a wrong command line.
 INSTANTIATE_TEST_SUITE_P(page_lists_past_the_end, command_line_error, ::testing::Values(

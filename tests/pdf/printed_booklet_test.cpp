@@ -306,6 +306,39 @@ TEST(printed_booklet, fills_the_signatures_that_l_auto_chooses_around_the_end_le
     }
 }
 
+// A cover apart: the booklet holds the document's pages only, and the
+// cover's own files, printed and laid as their steps say, fold into its
+// outside front, inside front, inside back and outside back, the pages the
+// cover does not have blank.
+TEST(printed_booklet, with_a_cover_apart_prints_the_cover_on_a_sheet_of_its_own)
+{
+    scratch_folder folder;
+    const numbered_document document = numbered(folder, 10);
+    for (const int cover_pages : {1, 3, 4}) {
+        const numbered_document cover = numbered(folder, cover_pages);
+        const std::vector<int> cover_wanted = run_of(1, cover_pages, 4 - cover_pages);
+        for (const bool duplex : {false, true}) {
+            for (const printer_options& options : every_option_set(duplex)) {
+                const std::vector<std::string> more = {"--rechts-nach-links", "--umschlag", cover.path};
+                printing_run run = imposed(folder, document, options, more);
+                const std::size_t cover_steps = run.steps.find("\nUmschlag ");
+                ASSERT_NE(cover_steps, std::string::npos) << run.steps;
+                printing_run cover_run{{}, run.steps.substr(cover_steps)};
+                run.steps.resize(cover_steps);
+                for (const std::string& name : output_names(folder.path("heft-umschlag"), options.arguments())) {
+                    cover_run.files.emplace_back();
+                    for (const side_reading& side : read_sides(name, cover.shown)) {
+                        cover_run.files.back().push_back({side, {}});
+                    }
+                }
+                const std::string how = described(cover, options, more);
+                expect_booklet_on_every_fitting_printer(run, options, {more, 0, true, in_order(10)}, how);
+                expect_booklet_on_every_fitting_printer(cover_run, options, {more, 0, true, cover_wanted}, how);
+            }
+        }
+    }
+}
+
 // Several documents make one booklet, their pages numbered on (5, 4 and 2
 // pages: "Seite 1" to "Seite 11"): each page once, in order, the page list
 // counting across them; with --neue-seite-rechts a blank page where a

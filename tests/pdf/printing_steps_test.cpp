@@ -297,6 +297,7 @@ TEST(printing_steps, of_every_mode_stay_within_80_columns)
     scratch_folder folder;
     const std::string document = folder.path("doc.pdf");
     make_document(document, 84);
+    make_document(folder.path("umschlag.pdf"), 1);
     for (const bool duplex : {false, true}) {
         for (const printer_options& options : every_option_set(duplex)) {
             for (const std::vector<std::string>& more : {std::vector<std::string>{"--testdruck", "-o", folder.path("")},
@@ -305,7 +306,9 @@ TEST(printing_steps, of_every_mode_stay_within_80_columns)
                                                           std::vector<std::string>{"--schneiden", "-l", "4", document},
                                                           std::vector<std::string>{"--zine", document},
                                                           std::vector<std::string>{"-l", "auto", "--vorsatz=10", "--versatz=10",
-                                                                                   "--papierdicke=0,05", document}}) {
+                                                                                   "--papierdicke=0,05", document},
+                                                          std::vector<std::string>{"--umschlag", folder.path("umschlag.pdf"),
+                                                                                   document}}) {
                 std::vector<std::string> arguments = options.arguments();
                 arguments.insert(arguments.end(), more.begin(), more.end());
                 const program_result run = run_bogenlauf_pdf(arguments);
