@@ -148,6 +148,7 @@ void make_booklet(const std::vector<std::string>& documents, const std::string& 
         inputs.push_back(cover);
     }
     std::vector<std::shared_ptr<const document_file>> read;
+    read.reserve(inputs.size());
     for (const std::string& input : inputs) {
         read.push_back(open_document_file(input));
     }

@@ -284,6 +284,7 @@ imposed_booklet impose(const std::vector<named_document>& documents, const std::
     }
     const std::string all_names = names_of(parts);
     std::vector<std::int32_t> pages_before;
+    pages_before.reserve(parts.size());
     for (const booklet_part& part : parts) {
         pages_before.push_back(part.pages_before);
     }
@@ -292,7 +293,7 @@ imposed_booklet impose(const std::vector<named_document>& documents, const std::
     std::vector<std::int32_t> selected = selected_pages(settings.pages, page_count, all_names);
     const auto selected_count = static_cast<std::int32_t>(selected.size());
     if (settings.documents_on_right_hand_pages) {
-        selected = each_document_on_a_right_hand_page(std::move(selected), pages_before);
+        selected = each_document_on_a_right_hand_page(selected, pages_before);
     }
     const std::vector<std::int32_t> in_booklet = booklet_pages(selected, settings.back_cover_last, pages_per_sheet(settings));
     std::vector<user_text> warnings = protection_notes_of(parts);

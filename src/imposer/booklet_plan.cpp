@@ -279,7 +279,7 @@ booklet_plan plan_cover(const imposing_settings& settings, std::int32_t cover_pa
     return plan_booklet(one_sheet, std::move(pages));
 }
 
-std::vector<std::int32_t> each_document_on_a_right_hand_page(std::vector<std::int32_t> selected,
+std::vector<std::int32_t> each_document_on_a_right_hand_page(const std::vector<std::int32_t>& selected,
                                                              const std::vector<std::int32_t>& pages_before)
 {
     const auto document_of = [&](std::int32_t page) {

@@ -94,7 +94,7 @@ booklet_plan plan_cover(const imposing_settings& settings, std::int32_t cover_pa
 // page before each that begins another document where that would stand on
 // a left-hand page: every document starts on a right-hand page, an odd
 // one. `pages_before` holds the pages before each document, the first 0.
-std::vector<std::int32_t> each_document_on_a_right_hand_page(std::vector<std::int32_t> selected,
+std::vector<std::int32_t> each_document_on_a_right_hand_page(const std::vector<std::int32_t>& selected,
                                                              const std::vector<std::int32_t>& pages_before);
 
 // Every sheet with both its sides, in the order the first output prints them.
