@@ -32,7 +32,8 @@ std::string sheets_word(std::int32_t count)
     return std::to_string(count) + " Bogen";
 }
 
-// "3", "3 und 4", "3, 4 und 5"; more than three pages in a row as "6 bis
+// "3", "3 und 4", "3, 4 und 5"; more than eight pages in a row, as only
+// the blank pages that fill the signatures of -l auto can be, as "6 bis
 // 20": "3, 6 bis 20 und 24".
 std::string listed(const std::vector<std::int32_t>& pages)
 {
@@ -42,7 +43,7 @@ std::string listed(const std::vector<std::int32_t>& pages)
         while (end < pages.size() && pages[end] == pages[end - 1] + 1) {
             ++end;
         }
-        if (end - at > 3) {
+        if (end - at > 8) {
             items.push_back(std::to_string(pages[at]) + " bis " + std::to_string(pages[end - 1]));
         } else {
             for (std::size_t page = at; page < end; ++page) {

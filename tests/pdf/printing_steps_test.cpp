@@ -86,14 +86,16 @@ TEST(printing_steps, say_which_signatures_l_auto_chose_and_the_blank_pages_it_ad
              // 6 sheets: one signature.
              summary_case{24, {}, "Keine Seite bleibt leer.", "Lagen (-l auto): eine einzige Lage von 6 Bogen."},
              // 7 sheets: 4 needs 1 more, 5 needs 3, 6 needs 5.
-             summary_case{28, {}, "Leer bleiben die Seiten 29 bis 32.", "Lagen (-l auto): 2 Lagen zu je 4 Bogen"},
+             summary_case{28, {}, "Leer bleiben die Seiten 29, 30, 31 und 32.", "Lagen (-l auto): 2 Lagen zu je 4 Bogen"},
+             // 13 sheets: 4 needs 3 more, 5 needs 2, 6 needs 5; the eleven blank pages as a range.
+             summary_case{49, {}, "Leer bleiben die Seiten 50 bis 60.", "Lagen (-l auto): 3 Lagen zu je 5 Bogen"},
              // 25 sheets: 5 needs none.
              summary_case{97, {}, "Leer bleiben die Seiten 98, 99 und 100.", "Lagen (-l auto): 5 Lagen zu je 5 Bogen"},
              // 30 sheets: 5 and 6 need none, 6 is the larger.
              summary_case{120, {}, "Keine Seite bleibt leer.", "Lagen (-l auto): 5 Lagen zu je 6 Bogen"},
              // 7 sheets as above, the blank pages before the back cover.
              summary_case{28, {"--rueckseite"},
-                          "Leer bleiben die Seiten 28 bis 31; die letzte Seite bleibt die Rueckseite, Seite 32.",
+                          "Leer bleiben die Seiten 28, 29, 30 und 31; die letzte Seite bleibt die Rueckseite, Seite 32.",
                           "Lagen (-l auto): 2 Lagen zu je 4 Bogen"},
              // 24 pages and 2 end leaves of 2 pages at either end: 8 sheets, 4 needs none.
              summary_case{24, {"--vorsatz", "2"},
