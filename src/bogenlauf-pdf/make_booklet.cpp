@@ -163,13 +163,13 @@ void make_booklet(const std::vector<std::string>& documents, const std::string& 
         const std::vector<std::string> cover_names = imposer::cover_output_names(settings);
         names.insert(names.end(), cover_names.begin(), cover_names.end());
     }
+    if (settings.preview) {
+        names.push_back(settings.preview_name);
+    }
     for (const std::string& name : names) {
         for (const std::shared_ptr<const document_file>& input : read) {
             check_output_name(name, &input->file().status());
         }
-    }
-    if (settings.preview) {
-        check_output_name(settings.preview_name, &read->file().status());
     }
 
     pending_outputs outputs(documents.front());

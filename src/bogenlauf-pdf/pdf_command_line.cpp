@@ -211,13 +211,14 @@ struct option_reader {
         // The test print is about the printer alone, as the core prints it.
         if (printing_a_test) {
             read.settings.layout = imposer::binding_layout::folded;
+            read.settings.output_prefix = output_prefix(imposer::test_print_prefix, read.settings.output_prefix);
+            return;
         }
-        const std::string by_default =
-            printing_a_test ? imposer::test_print_prefix : imposer::default_output_prefix(read.documents.front());
-        // The preview goes where -o sends the files, under the document's name.
+        // The preview goes where -o sends the files, under the first document's name.
+        const std::string& first = read.documents.front();
         read.settings.preview_name = imposer::preview_name(
-            output_prefix(std::string(imposer::without_pdf_extension(read.documents.front())), read.settings.output_prefix));
-        read.settings.output_prefix = output_prefix(by_default, read.settings.output_prefix);
+            output_prefix(std::string(imposer::without_pdf_extension(first)), read.settings.output_prefix));
+        read.settings.output_prefix = output_prefix(imposer::default_output_prefix(first), read.settings.output_prefix);
     }
 };
 

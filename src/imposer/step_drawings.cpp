@@ -348,6 +348,12 @@ public:
 
     void operator()(const read_test_print& /*step*/) { panel_.caption({"den Testdruck lesen"}); }
 
+    void operator()(const wrap_in_cover& /*step*/)
+    {
+        panel_.folded();
+        panel_.caption({"den Umschlag in der Mitte falten und das Heft hineinlegen"});
+    }
+
 private:
     step_panel& panel_;
     user_text& side_on_top_;
