@@ -55,7 +55,7 @@ check "-h|-ht" _bogenlauf bogenlauf 12 12 -d -h
 check "" _bogenlauf bogenlauf 12 12 -x
 
 check "--help" _bogenlauf_pdf bogenlauf-pdf bericht.pdf --hel
-check "--rechts-nach-links|--rueckseite" _bogenlauf_pdf bogenlauf-pdf -d --r
+check "--rand=|--rechts-nach-links|--rueckseite" _bogenlauf_pdf bogenlauf-pdf -d --r
 check "--versatz=|--version" _bogenlauf_pdf bogenlauf-pdf --ver
 # A number or a page list is typed, given as "--versatz=1" (which bash
 # splits at the "="), as the next word, or after -l.

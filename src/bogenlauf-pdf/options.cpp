@@ -160,6 +160,37 @@ const std::vector<option>& every_option()
          [](command_line& read, std::string_view, std::string_view value) {
              read.settings.paper_thickness = taken(imposer::read_paper_thickness(value));
          }},
+        {group::booklet, '\0', "bundsteg", "MM", value_kind::typed, false,
+         "Bundsteg: alle Seiten rücken um MM Millimeter (-10 bis 20) von\n"
+         "der gebundenen Kante weg (der Mitte, mit --schneiden dem\n"
+         "Schnitt oder Rand), für geklebte, gelochte oder eng genähte\n"
+         "Hefte; negativ zu ihr hin",
+         [](command_line& read, std::string_view, std::string_view value) {
+             read.settings.binding_offset = taken(imposer::read_binding_offset(value));
+         }},
+        {group::booklet, '\0', "rand", "MM", value_kind::typed, false,
+         "kein Inhalt näher als MM Millimeter (0 bis 30) an den Kanten\n"
+         "des Bogens, für Drucker, die nicht bis zum Rand drucken: die\n"
+         "Seiten werden dafür verkleinert; ohne die Option 0",
+         [](command_line& read, std::string_view, std::string_view value) {
+             read.settings.margin = taken(imposer::read_margin(value));
+         }},
+        {group::booklet, '\0', "skalierung", "ART", value_kind::typed, false,
+         "einpassen (Vorgabe): jede Seite so groß wie ihre Hälfte\n"
+         "erlaubt; original: in ihrer eigenen Größe, abgelehnt, wenn sie\n"
+         "nicht passt; fuellen: füllt die Hälfte, was übersteht, wird an\n"
+         "beiden Seiten gleich abgeschnitten",
+         [](command_line& read, std::string_view, std::string_view value) {
+             read.settings.scaling = taken(imposer::read_scaling(value));
+         }},
+        {group::booklet, '\0', "seitenrahmen", "RAHMEN", value_kind::typed, false,
+         "was von jeder Seite gesetzt wird: ansicht (Vorgabe), was ein\n"
+         "Betrachter zeigt (CropBox); endformat, die fertige Seite einer\n"
+         "Druckvorlage (TrimBox); anschnitt, die fertige Seite, ihr\n"
+         "Anschnitt (BleedBox) darum bis an den Rand ihrer Hälfte",
+         [](command_line& read, std::string_view, std::string_view value) {
+             read.settings.frame = taken(imposer::read_frame(value));
+         }},
         {group::booklet, '\0', "seiten", "LISTE", value_kind::typed, false,
          "nur diese Seiten des Dokuments, in dieser Reihenfolge, etwa\n"
          "3-18,21; z ist die letzte Seite",

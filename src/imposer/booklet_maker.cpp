@@ -194,17 +194,20 @@ booklet_part opened_cover(const named_document& cover)
     return {cover.name, cover.source, std::move(opened)};
 }
 
-void read_pages_and_search(std::vector<booklet_part>& parts, const booklet_plan& plan)
+// Pages too large for their place at their own size are refused before
+// the search for damage starts.
+void read_pages_and_search(std::vector<booklet_part>& parts, const booklet_plan& plan,
+                           const imposing_settings& settings)
 {
     for (booklet_part& part : parts) {
         part.read = read_or_fail_as_damaged(part.name, [&] {
-            return read_document_pages(*part.opened.document, part.opened.pages);
+            return read_document_pages(*part.opened.document, part.opened.pages, settings.frame);
         });
     }
     for (booklet_part& part : parts) {
-        part.search = parts.size() == 1 ? std::make_unique<damage_search>(part.read.content, plan, part.source)
-                                        : std::make_unique<damage_search>(part.read.content, plan_of_part(plan, part),
-                                                                          part.source);
+        const booklet_plan own = parts.size() == 1 ? plan : plan_of_part(plan, part);
+        refuse_pages_too_large(part.name, part.read.document, own, settings.sheet);
+        part.search = std::make_unique<damage_search>(part.read.content, own, part.source);
     }
 }
 
@@ -243,10 +246,13 @@ files_written write_files(const std::vector<std::string>& names, const booklet_p
 // The lines about each part's pages and the damage mended in it; the
 // warnings of writing the files go to the document they name, the first
 // takes any that name none of them.
-void tell_of_parts(std::vector<booklet_part>& parts, const std::vector<QPDFExc>& written,
+void tell_of_parts(std::vector<booklet_part>& parts, const std::vector<QPDFExc>& written, page_frame frame,
                    std::vector<user_text>& warnings)
 {
     for (booklet_part& part : parts) {
+        if (std::optional<user_text> lacking = frame_warning(part.name, frame, part.read.without_frame)) {
+            warnings.push_back(*std::move(lacking));
+        }
         const std::vector<user_text> told_of_pages =
             page_warnings(part.name, part.read.problems, part.search->wait_for_all_rounds());
         warnings.insert(warnings.end(), told_of_pages.begin(), told_of_pages.end());
@@ -300,11 +306,11 @@ imposed_booklet impose(const std::vector<named_document>& documents, const std::
     const std::vector<user_text> cover_notes = protection_notes_of(cover_parts);
     warnings.insert(warnings.end(), cover_notes.begin(), cover_notes.end());
     const booklet_plan plan = plan_booklet(settings, in_booklet);
-    read_pages_and_search(parts, plan);
+    read_pages_and_search(parts, plan, settings);
     const auto cover_pages = cover ? static_cast<std::int32_t>(cover_parts.front().opened.pages.size()) : 0;
     const booklet_plan cover_plan = plan_cover(settings, cover_pages);
     if (cover) {
-        read_pages_and_search(cover_parts, cover_plan);
+        read_pages_and_search(cover_parts, cover_plan, settings);
     }
 
     const std::vector<std::string> names = output_names(settings);
@@ -323,8 +329,8 @@ imposed_booklet impose(const std::vector<named_document>& documents, const std::
         cover_written = write_files(cover_names, cover_plan, cover_parts, settings, outputs, {});
     }
 
-    tell_of_parts(parts, written.warnings, warnings);
-    tell_of_parts(cover_parts, cover_written.warnings, warnings);
+    tell_of_parts(parts, written.warnings, settings.frame, warnings);
+    tell_of_parts(cover_parts, cover_written.warnings, settings.frame, warnings);
     std::vector<std::shared_ptr<QPDF>> documents_read;
     for (const std::vector<booklet_part>* of : {&parts, &cover_parts}) {
         for (const booklet_part& part : *of) {

@@ -28,6 +28,13 @@ double creep_shift(const imposing_settings& settings, const sheet_in_signature& 
            points_per_millimetre;
 }
 
+// The binding offset moves every page away from the fold, against the
+// creep's shift towards it.
+double shift_towards_fold(const imposing_settings& settings, const sheet_in_signature& sheet)
+{
+    return creep_shift(settings, sheet) - settings.binding_offset * points_per_millimetre;
+}
+
 // A page on the right of a spread (an odd one) is bound at its left edge,
 // one on the left at its right edge; the other way round in a booklet read
 // from the right.
@@ -54,7 +61,7 @@ public:
             side.pages.push_back({page, plan_.booklet_pages[static_cast<std::size_t>(page - 1)], at % scheme.columns,
                                   at / scheme.columns, cell.quarter_turns,
                                   bound_at_left(in_signature, settings_.right_to_left),
-                                  creep_shift(settings_, sheet)});
+                                  shift_towards_fold(settings_, sheet)});
         }
         return side;
     }
@@ -257,6 +264,8 @@ booklet_plan plan_booklet(const imposing_settings& settings, std::vector<std::in
     }
     plan.finished_stack_turned_over = finished_stack_turned_over(settings.duplex, settings.printed_side_up);
     number_the_written_sides(plan);
+    plan.margin = settings.margin * points_per_millimetre;
+    plan.scaling = settings.scaling;
     return plan;
 }
 

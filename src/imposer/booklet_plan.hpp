@@ -22,7 +22,7 @@ struct planned_page {
     int row;
     int quarter_turns;          // of the page in its cell, clockwise
     bool bound_at_left;         // at its own left edge, as it stands upright, or else at its right
-    double shift;               // towards the edge it is bound at, in points, against creep
+    double shift;               // towards the edge it is bound at, in points: creep less binding offset
 };
 
 struct planned_side {
@@ -68,6 +68,8 @@ struct booklet_plan {
     std::vector<sheet_line> lines; // where each sheet is folded and cut, in the order of the steps
     sheet_marks marks;                         // drawn beside the pages
     std::vector<page_run> end_leaves{};      // the blank end leaves at the front and at the back; none without
+    double margin = 0; // points at the sheet's edges that no page reaches into
+    page_scaling scaling = page_scaling::fit;
 
     [[nodiscard]] std::int32_t size() const { return static_cast<std::int32_t>(booklet_pages.size()); }
     [[nodiscard]] std::int32_t sheets() const

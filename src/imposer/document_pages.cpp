@@ -94,6 +94,37 @@ visible_page visible_part(QPDFPageObjectHelper& page, const size_for_broken_page
     return visible;
 }
 
+// The page's own box of that name within its media box, where it has one
+// that encloses an area there: unlike the crop box, the trim and bleed
+// boxes are not inherited.
+std::optional<rectangle> own_box(QPDFPageObjectHelper& page, const char* name, const rectangle& media)
+{
+    QPDFObjectHandle box = page.getObjectHandle().getKey(name);
+    const std::optional<rectangle> sound = box.isArray() ? sound_box(box) : std::nullopt;
+    const rectangle within = sound ? intersection(*sound, media) : rectangle();
+    return has_area(within) ? std::optional<rectangle>(within) : std::nullopt;
+}
+
+// Places the box that `frame` asks for instead of the crop box, where the
+// page has it; tells whether it has. The bleed is drawn around the trim box.
+bool take_frame(QPDFPageObjectHelper& page, page_frame frame, visible_page& visible)
+{
+    const std::optional<rectangle> media = sound_box(page.getMediaBox());
+    const std::optional<rectangle> trim = media ? own_box(page, "/TrimBox", *media) : std::nullopt;
+    if (frame == page_frame::trim && trim) {
+        visible.box = *trim;
+        return true;
+    }
+    const std::optional<rectangle> bleed = media ? own_box(page, "/BleedBox", *media) : std::nullopt;
+    const rectangle finished = trim && bleed ? intersection(*trim, *bleed) : rectangle();
+    if (frame == page_frame::bleed && has_area(finished)) {
+        visible.box = finished;
+        visible.bleed = *bleed;
+        return true;
+    }
+    return false;
+}
+
 // The page's content streams that can be decoded, wholly or up to their
 // damage; those whose filters are unknown give nothing, and make the page
 // damaged.
@@ -191,9 +222,9 @@ user_text page_warning(std::string_view document_name, std::size_t number, const
 
 } // namespace
 
-document_pages read_document_pages(QPDF& document, std::vector<QPDFPageObjectHelper>& pages)
+document_pages read_document_pages(QPDF& document, std::vector<QPDFPageObjectHelper>& pages, page_frame frame)
 {
-    document_pages read{{{}, information_kept(document), {}}, {}, {}};
+    document_pages read{{{}, information_kept(document), {}}, {}, {}, {}};
     const print_layers layers(document);
     read.document.layers = layers.for_booklet();
     std::vector<std::vector<std::string>> undrawn = draw_printed_annotations(document, pages, layers);
@@ -215,15 +246,34 @@ document_pages read_document_pages(QPDF& document, std::vector<QPDFPageObjectHel
         }
         const bool as_stored = content.readable.size() == 1 && !content.undecodable;
         std::vector<std::string>& problems = read.problems.emplace_back();
-        const visible_page visible = visible_part(page, fallback, problems);
+        visible_page visible = visible_part(page, fallback, problems);
+        if (frame != page_frame::crop && !take_frame(page, frame, visible)) {
+            read.without_frame.push_back(static_cast<std::int32_t>(read.document.pages.size()) + 1);
+        }
         QPDFObjectHandle resources = page.getAttribute("/Resources", false);
-        const std::size_t form = forms.form_of(drawn, content.undecodable, visible.box, resources);
+        const std::size_t form = forms.form_of(drawn, content.undecodable, visible.drawn(), resources);
         read.document.pages.push_back({visible, resources, std::move(content.readable), as_stored, form});
         const std::vector<std::string>& undrawn_here = undrawn[read.document.pages.size() - 1];
         problems.insert(problems.end(), undrawn_here.begin(), undrawn_here.end());
         content_of_pages.undecodable.push_back(content.undecodable);
     }
     return read;
+}
+
+std::optional<user_text> frame_warning(std::string_view document_name, page_frame frame,
+                                      const std::vector<std::int32_t>& without_frame)
+{
+    if (without_frame.empty()) {
+        return std::nullopt;
+    }
+    const std::string lacking = frame == page_frame::trim ? "kein Endformat (TrimBox)"
+                                                          : "keinen Anschnitt (BleedBox mit TrimBox)";
+    const std::string pages = without_frame.size() == 1
+                                  ? "Seite " + std::to_string(without_frame.front()) + " hat "
+                                  : std::to_string(without_frame.size()) + " Seiten, die erste Seite " +
+                                        std::to_string(without_frame.front()) + ", haben ";
+    return user_text::name(document_name) + ": Warnung: " + pages + lacking +
+           "; gedruckt wird dort der sichtbare Bereich (CropBox)";
 }
 
 std::vector<user_text> page_warnings(std::string_view document_name,

@@ -3,6 +3,8 @@
 // the title.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +13,7 @@
 #include <qpdf/QPDFPageObjectHelper.hh>
 
 #include "imposer/damage_search.hpp"
+#include "imposer/imposing_settings.hpp"
 #include "imposer/read_document.hpp"
 #include "imposer/user_text.hpp"
 
@@ -23,11 +26,17 @@ struct document_pages {
     document_to_impose document;
     page_streams content;
     std::vector<std::vector<std::string>> problems;
+    std::vector<std::int32_t> without_frame; // the pages, from 1, that lack the box asked for
 };
 
-// Reads the pages; one whose boxes are damaged is drawn as well as they
+// Reads the pages, placing of each the box `frame` asks for, or its crop box
+// where it lacks that; one whose boxes are damaged is drawn as well as they
 // allow.
-document_pages read_document_pages(QPDF& document, std::vector<QPDFPageObjectHelper>& pages);
+document_pages read_document_pages(QPDF& document, std::vector<QPDFPageObjectHelper>& pages, page_frame frame);
+
+// One line for all the pages that lack the box asked for, where any does.
+std::optional<user_text> frame_warning(std::string_view document_name, page_frame frame,
+                                      const std::vector<std::int32_t>& without_frame);
 
 // A line for each page with problems or damaged content, naming the
 // document and the page.

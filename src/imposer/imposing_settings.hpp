@@ -13,7 +13,7 @@
 namespace bogenlauf::imposer {
 
 // The most creep compensation there is, in millimetres.
-inline constexpr double largest_creep = 10;
+inline constexpr int largest_creep = 10;
 
 // How the printed sheets become the booklet.
 enum class binding_layout {
@@ -45,6 +45,23 @@ inline constexpr std::int32_t most_end_leaves = 10;
 // "-l auto": the plan chooses the sheets of each signature.
 inline constexpr std::int32_t signature_sheets_chosen = -1;
 
+// The binding offset's range, in millimetres: away from the fold, or
+// towards it when negative.
+inline constexpr int smallest_binding_offset = -10;
+inline constexpr int largest_binding_offset = 20;
+
+// The widest margin at the sheet's edges, in millimetres.
+inline constexpr int largest_margin = 30;
+
+// How each page is sized in its cell: fitted with its aspect ratio kept, at
+// its own size, or filling the cell with the overlap cut off equally.
+enum class page_scaling { fit, original, fill };
+
+// Which box of each page is placed: what a viewer shows (the crop box), the
+// finished page of a document made for print (the trim box), or that with
+// the bleed around it (the bleed box).
+enum class page_frame { crop, trim, bleed };
+
 struct imposing_settings {
     std::string output_prefix;        // every output name starts with it
     sheet_format sheet = a4_sheet;
@@ -61,6 +78,10 @@ struct imposing_settings {
     std::int32_t end_leaves = 0;      // blank leaves at the front and at the back, inside the cover
     bool documents_on_right_hand_pages = false; // of several documents, each starts on a right-hand page
     bool separate_cover = false;      // the cover printed apart, on a sheet of its own: the booklet goes inside it
+    double binding_offset = 0; // millimetres every page moves away from the fold, towards it when negative
+    double margin = 0; // millimetres at the sheet's edges that no page reaches into
+    page_scaling scaling = page_scaling::fit;
+    page_frame frame = page_frame::crop;
     page_selection pages;             // the document's pages that make the booklet
     binding_layout layout = binding_layout::folded;
     bool preview = false;             // the preview of the folded booklet too, written after its files

@@ -1,6 +1,7 @@
 #include "imposer/option_values.hpp"
 
 #include <optional>
+#include <string>
 
 #include "booklet/booklet.hpp"
 #include "imposer/imposing_settings.hpp"
@@ -22,10 +23,15 @@ std::int64_t whole_number(std::string_view value, std::int64_t most)
     return number > most ? -1 : number;
 }
 
-// Millimetres with a decimal point or comma: "1.5", "1,5"; none where the
-// value is no such number.
-std::optional<double> decimal_millimetres(std::string_view value)
+// Millimetres with a decimal point or comma ("1.5", "1,5"), a minus sign
+// before them where `signed_value`; nothing where the value is no such
+// number.
+std::optional<double> decimal_millimetres(std::string_view value, bool signed_value)
 {
+    const bool negative = signed_value && !value.empty() && value.front() == '-';
+    if (negative) {
+        value.remove_prefix(1);
+    }
     const std::size_t point = value.find_first_of(".,");
     const std::string_view whole = value.substr(0, point);
     const std::string_view decimals = point == std::string_view::npos ? "" : value.substr(point + 1);
@@ -46,7 +52,19 @@ std::optional<double> decimal_millimetres(std::string_view value)
     if (!well_formed) {
         return std::nullopt;
     }
-    return millimetres;
+    return negative ? -millimetres : millimetres;
+}
+
+// The millimetres of `option`, from `smallest` to `largest`; the line that
+// refuses them names the range.
+option_value<double> read_millimetres(std::string_view option, std::string_view value, int smallest, int largest)
+{
+    const std::optional<double> millimetres = decimal_millimetres(value, smallest < 0);
+    if (!millimetres || *millimetres < smallest || *millimetres > largest) {
+        return "Option " + std::string(option) + " braucht Millimeter von " + std::to_string(smallest) + " bis " +
+               std::to_string(largest) + ", nicht \"" + user_text::name(value) + "\"";
+    }
+    return *millimetres;
 }
 
 } // namespace
@@ -66,16 +84,51 @@ option_value<std::int32_t> read_sheets_per_signature(std::string_view option, st
 
 option_value<double> read_creep(std::string_view value)
 {
-    const std::optional<double> millimetres = decimal_millimetres(value);
-    if (!millimetres || *millimetres > largest_creep) {
-        return "Option --versatz braucht Millimeter von 0 bis 10, nicht \"" + user_text::name(value) + "\"";
+    return read_millimetres("--versatz", value, 0, largest_creep);
+}
+
+option_value<double> read_binding_offset(std::string_view value)
+{
+    return read_millimetres("--bundsteg", value, smallest_binding_offset, largest_binding_offset);
+}
+
+option_value<double> read_margin(std::string_view value)
+{
+    return read_millimetres("--rand", value, 0, largest_margin);
+}
+
+option_value<page_scaling> read_scaling(std::string_view value)
+{
+    if (value == "einpassen") {
+        return page_scaling::fit;
     }
-    return *millimetres;
+    if (value == "original") {
+        return page_scaling::original;
+    }
+    if (value == "fuellen") {
+        return page_scaling::fill;
+    }
+    return "Option --skalierung braucht einpassen, original oder fuellen, nicht \"" + user_text::name(value) + "\"";
+}
+
+option_value<page_frame> read_frame(std::string_view value)
+{
+    if (value == "ansicht") {
+        return page_frame::crop;
+    }
+    if (value == "endformat") {
+        return page_frame::trim;
+    }
+    if (value == "anschnitt") {
+        return page_frame::bleed;
+    }
+    return "Option --seitenrahmen braucht ansicht, endformat oder anschnitt, nicht \"" + user_text::name(value) +
+           "\"";
 }
 
 option_value<double> read_paper_thickness(std::string_view value)
 {
-    const std::optional<double> millimetres = decimal_millimetres(value);
+    const std::optional<double> millimetres = decimal_millimetres(value, false);
     if (!millimetres || *millimetres < thinnest_paper || *millimetres > thickest_paper) {
         return "Option --papierdicke braucht Millimeter von 0,05 bis 0,5, nicht \"" + user_text::name(value) + "\"";
     }
@@ -193,7 +246,7 @@ option_value<double> read_sewing_margin(std::string_view value)
 {
     constexpr double least = 1;
     constexpr double most = 50;
-    const std::optional<double> millimetres = decimal_millimetres(value);
+    const std::optional<double> millimetres = decimal_millimetres(value, false);
     if (!millimetres || *millimetres < least || *millimetres > most) {
         return "Option --heftung-rand braucht Millimeter von 1 bis 50, nicht \"" + user_text::name(value) + "\"";
     }

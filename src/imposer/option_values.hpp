@@ -34,6 +34,21 @@ option_value<double> read_paper_thickness(std::string_view value);
 // The N of "--vorsatz=N", a whole number from 0 to most_end_leaves.
 option_value<std::int32_t> read_end_leaves(std::string_view value);
 
+// The millimetres of "--bundsteg=MM", from smallest_binding_offset to
+// largest_binding_offset, written as those of --versatz with a minus sign
+// where negative.
+option_value<double> read_binding_offset(std::string_view value);
+
+// The millimetres of "--rand=MM", from 0 to largest_margin, written as those
+// of --versatz.
+option_value<double> read_margin(std::string_view value);
+
+// The way of "--skalierung=einpassen|original|fuellen".
+option_value<page_scaling> read_scaling(std::string_view value);
+
+// The box of "--seitenrahmen=ansicht|endformat|anschnitt".
+option_value<page_frame> read_frame(std::string_view value);
+
 // The list of "--seiten=LISTE".
 option_value<page_selection> read_page_list(std::string_view list);
 

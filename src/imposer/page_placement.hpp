@@ -1,6 +1,7 @@
 // Where a page of the document lands in its cell of a sheet's side: fitted
 // and centred, turned as the folding needs, and moved towards the edge it
-// is bound at against creep without crossing it.
+// is bound at against creep, or away from it for the binding, without
+// crossing an edge.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <qpdf/QPDFMatrix.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 
+#include "imposer/imposing_settings.hpp"
 #include "imposer/read_document.hpp"
 
 namespace bogenlauf::imposer {
@@ -18,15 +20,22 @@ enum class fold_side { left, right };
 struct page_placement {
     QPDFMatrix drawn;
     double reduction = 1; // its scale by the scale that fits it into the cell, 1 when not scaled down
+    bool cut_at_cell = false; // drawn beyond its cell, to be cut off at the cell's edges
 };
 
 // Draws the visible page into `cell`, turned by `quarter_turns` clockwise
-// as the side is seen: fitted with its aspect ratio kept and centred, then
-// moved by `shift` towards the edge it is bound at. A page that would then
-// cross that edge is scaled down, its outer edge where the move put it,
-// until it just reaches the edge: nothing is cut.
+// as the side is seen: sized as `scaling` says and centred, then
+// moved by `shift` towards the edge it is bound at, away from it where
+// negative. A page that would then cross the edge it moves to is scaled
+// down, its other edge where the move put it, until it just reaches that
+// edge: nothing is cut. A page that fills its cell moves alike and is cut
+// at the cell's edges.
 page_placement place_into_cell(const visible_page& page, const QPDFObjectHandle::Rectangle& cell, int quarter_turns,
-                               fold_side bound_at, double shift);
+                               fold_side bound_at, double shift, page_scaling scaling);
+
+// Whether the visible page at its own size fits into `cell`, turned by
+// `quarter_turns` as the side is seen.
+bool fits_at_own_size(const visible_page& page, const QPDFObjectHandle::Rectangle& cell, int quarter_turns);
 
 // How much smaller the page is, turned by `quarter_turns`, fitted into
 // `area` than fitted into `cell`, which holds the area: 1 where no smaller.

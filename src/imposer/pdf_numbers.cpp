@@ -35,6 +35,13 @@ std::string decimal_number(double value, int decimals)
     return number == "-0" ? "0" : number;
 }
 
+std::string millimetres(double value)
+{
+    std::string text = decimal_number(value, 2);
+    std::replace(text.begin(), text.end(), '.', ',');
+    return text;
+}
+
 std::string pdf_matrix(const QPDFMatrix& matrix)
 {
     constexpr int decimals = 5;

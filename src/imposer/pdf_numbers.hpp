@@ -16,6 +16,9 @@ namespace bogenlauf::imposer {
 // rest of placing a page.
 std::string decimal_number(double value, int decimals);
 
+// A length for the user: "1,5" for 1.5, with at most two decimals.
+std::string millimetres(double value);
+
 // The operands of "cm", to the 5 places that the library gives them.
 std::string pdf_matrix(const QPDFMatrix& matrix);
 

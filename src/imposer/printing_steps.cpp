@@ -152,14 +152,6 @@ user_text summary(std::string_view document_name, const imposing_settings& setti
     return text;
 }
 
-// "1,5" for 1.5, with at most two decimals.
-std::string millimetres(double value)
-{
-    std::string text = decimal_number(value, 2);
-    std::replace(text.begin(), text.end(), '.', ',');
-    return text;
-}
-
 // The creep from the paper's thickness: one thickness for each sheet around
 // a sheet, and --versatz on top; the innermost of the largest signature,
 // the first, moves the most.
@@ -213,7 +205,26 @@ user_text marks_note(const imposing_settings& settings, const booklet_plan& plan
     return text;
 }
 
-// Pages scaled down to leave room for the creep or the marks.
+user_text binding_offset_note(const imposing_settings& settings)
+{
+    if (settings.binding_offset == 0) {
+        return {};
+    }
+    return "Bundsteg: alle Seiten rücken um " + millimetres(std::abs(settings.binding_offset)) +
+           (settings.binding_offset > 0 ? " mm von der gebundenen Kante weg.\n"
+                                         : " mm zur gebundenen Kante hin.\n");
+}
+
+user_text margin_note(const imposing_settings& settings)
+{
+    if (settings.margin <= 0) {
+        return {};
+    }
+    return "Rand: kein Inhalt näher als " + millimetres(settings.margin) + " mm an den Kanten des Bogens.\n";
+}
+
+// Pages scaled down to leave room for the creep, the binding offset or the
+// marks.
 user_text reduction_note(const imposing_settings& settings, const placement_summary& placement)
 {
     if (placement.reduced_pages == 0) {
@@ -225,8 +236,9 @@ user_text reduction_note(const imposing_settings& settings, const placement_summ
                " dafür etwas kleiner gesetzt,\ndie kleinste auf " + percent + " %.\n";
     }
     const std::string reason =
-        settings.creep > 0 || settings.paper_thickness > 0
-            ? "Damit nichts abgeschnitten wird und die Marken frei bleiben" : "Damit die Marken frei bleiben";
+        settings.creep > 0 || settings.paper_thickness > 0 || settings.binding_offset != 0
+            ? "Damit nichts abgeschnitten wird und die Marken frei bleiben"
+            : "Damit die Marken frei bleiben";
     return reason + ",\nsind " + pages_word(placement.reduced_pages) + " dafür etwas kleiner gesetzt, die kleinste auf " +
            percent + " %.\n";
 }
@@ -625,7 +637,8 @@ user_text printing_steps(std::string_view document_name, const imposing_settings
                          const std::vector<std::string>& outputs)
 {
     user_text text = summary(document_name, settings, plan, booklet) + creep_note(settings, plan) +
-                     marks_note(settings, plan) + reduction_note(settings, booklet.placement);
+                     binding_offset_note(settings) + margin_note(settings) + marks_note(settings, plan) +
+                     reduction_note(settings, booklet.placement);
     if (plan.layout == binding_layout::zine) {
         // Only the order of several zines in the stack depends on the printer.
         return text + "\nEinseitig drucken, in einem Durchgang:\n" +
@@ -681,8 +694,12 @@ user_text cover_printing_steps(std::string_view cover_name, const imposing_setti
 
 user_text test_print_steps(const imposing_settings& settings, const std::vector<std::string>& outputs)
 {
-    const user_text text = "Testdruck: 2 Bogen " + std::string(settings.sheet.name) +
-                           " quer, zu drucken wie ein Heft mit denselben Optionen.\n";
+    user_text text = "Testdruck: 2 Bogen " + std::string(settings.sheet.name) +
+                     " quer, zu drucken wie ein Heft mit denselben Optionen.\n";
+    if (settings.margin > 0) {
+        text += "Ein Rahmen zeigt den Rand von " + millimetres(settings.margin) +
+                " mm: fehlt ein Stück, schneidet der Drucker\nmehr ab, und --rand braucht mehr.\n";
+    }
     return text + (settings.duplex ? duplex_heading(settings) : two_passes_heading(settings)) +
            numbered(test_print_step_list(settings, outputs));
 }

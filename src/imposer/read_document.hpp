@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 #include <qpdf/QPDFObjectHandle.hh>
@@ -11,10 +12,16 @@
 namespace bogenlauf::imposer {
 
 // What a viewer shows of a page: its crop box within its media box, turned
-// clockwise by its rotation (0, 90, 180 or 270 degrees).
+// clockwise by its rotation (0, 90, 180 or 270 degrees); or else the box
+// asked for instead of the crop box.
 struct visible_page {
-    QPDFObjectHandle::Rectangle box;
+    QPDFObjectHandle::Rectangle box; // placed into the cell
     int rotation = 0;
+    // Drawn around the box and cut at the cell's edges: the bleed, where it
+    // is asked for.
+    std::optional<QPDFObjectHandle::Rectangle> bleed{};
+
+    [[nodiscard]] const QPDFObjectHandle::Rectangle& drawn() const { return bleed ? *bleed : box; }
 };
 
 // A page of the document as the imposer draws it.

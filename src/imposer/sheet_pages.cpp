@@ -9,6 +9,7 @@
 
 #include "imposer/content_streams.hpp"
 #include "imposer/marks.hpp"
+#include "imposer/front_end_interfaces.hpp"
 #include "imposer/pdf_numbers.hpp"
 
 namespace bogenlauf::imposer {
@@ -112,7 +113,7 @@ private:
     // numbers. The writer writes them out where each form has them.
     QPDFObjectHandle box_of(const document_page& page)
     {
-        const rectangle& box = page.visible.box;
+        const rectangle& box = page.visible.drawn();
         if (!last_box_.isInitialized() || !same_area(box, last_box_area_)) {
             last_box_area_ = box;
             last_box_ = pdf_rectangle(box);
@@ -193,6 +194,15 @@ rectangle cell_of(const sheet_format& sheet, const folding_scheme& folding, cons
 
 namespace {
 
+// The part of a cell that pages may fill: `margin` points from the
+// sheet's edges, the cells' edges within the sheet left as they are.
+rectangle within_margin(const rectangle& cell, const folding_scheme& folding, const planned_page& page, double margin)
+{
+    const auto at_edge = [margin](bool edge) { return edge ? margin : 0.0; };
+    return {cell.llx + at_edge(page.column == 0), cell.lly + at_edge(page.row == folding.rows - 1),
+            cell.urx - at_edge(page.column == folding.columns - 1), cell.ury - at_edge(page.row == 0)};
+}
+
 // The names of the forms on a side: a sheet folded once has its halves.
 std::string form_name(const folding_scheme& folding, const planned_page& page)
 {
@@ -227,6 +237,13 @@ private:
     std::vector<rectangle> inside_;
 };
 
+// The operands of "re".
+std::string rectangle_path(const rectangle& area)
+{
+    return decimal_number(area.llx, 5) + " " + decimal_number(area.lly, 5) + " " +
+           decimal_number(area.urx - area.llx, 5) + " " + decimal_number(area.ury - area.lly, 5);
+}
+
 class side_page {
 public:
     side_page(QPDF& output, output_forms& forms, sheet_contents& contents, const sheet_format& sheet,
@@ -242,13 +259,20 @@ public:
     double place(const planned_page& planned)
     {
         const auto shown = static_cast<std::size_t>(planned.document_page - 1);
-        const page_placement placed = placed_clear_of_marks(forms_.page(shown).visible, planned);
-        QPDFMatrix drawn = turned_ ? turned_side(sheet_) : QPDFMatrix();
-        drawn.concat(placed.drawn);
-
+        rectangle placed_in;
+        const page_placement placed = placed_clear_of_marks(forms_.page(shown).visible, planned, placed_in);
         const std::string name = form_name(folding_, planned);
         xobjects_.replaceKey(name, forms_.form_of(shown));
-        content_ += "q " + pdf_matrix(drawn) + " cm " + name + " Do Q\n";
+        if (placed.cut_at_cell) {
+            // Cut in the side's space, before the page's own matrix.
+            const std::string side_turn = turned_ ? pdf_matrix(turned_side(sheet_)) + " cm " : "";
+            content_ += "q " + side_turn + rectangle_path(placed_in) + " re W n " + pdf_matrix(placed.drawn) + " cm " +
+                        name + " Do Q\n";
+        } else {
+            QPDFMatrix drawn = turned_ ? turned_side(sheet_) : QPDFMatrix();
+            drawn.concat(placed.drawn);
+            content_ += "q " + pdf_matrix(drawn) + " cm " + name + " Do Q\n";
+        }
         return placed.reduction;
     }
 
@@ -285,27 +309,35 @@ private:
     // The page fitted into its cell, or where it would cover a mark there,
     // into the part of the cell that the marks leave free; a page smaller
     // than its cell gets its crop marks.
-    page_placement placed_clear_of_marks(const visible_page& page, const planned_page& planned)
+    page_placement placed_clear_of_marks(const visible_page& page, const planned_page& planned, rectangle& placed_in)
     {
-        const rectangle cell = cell_of(sheet_, folding_, planned);
+        const rectangle cell = cell_within_margin(sheet_, plan_, planned);
         const fold_side bound_at = planned.bound_at_left ? fold_side::left : fold_side::right;
-        const page_placement in_cell = place_into_cell(page, cell, planned.quarter_turns, bound_at, planned.shift);
+        placed_in = cell;
+        const page_placement in_cell =
+            place_into_cell(page, cell, planned.quarter_turns, bound_at, planned.shift, plan_.scaling);
         if (!plan_.marks.any()) {
             return in_cell;
         }
-        rectangle area = areas_.of(side_, planned);
+        const rectangle free = areas_.of(side_, planned);
+        rectangle area{std::max(free.llx, cell.llx), std::max(free.lly, cell.lly), std::min(free.urx, cell.urx),
+                       std::min(free.ury, cell.ury)};
         const auto bound_edge = static_cast<seen_edge>(((planned.bound_at_left ? 0 : 2) + planned.quarter_turns) % 4);
         const bool cut = plan_.marks.cuts &&
-                         cut_to_page(place_into_cell(page, cell, planned.quarter_turns, bound_at, 0)
+                         cut_to_page(place_into_cell(page, cell, planned.quarter_turns, bound_at, 0, plan_.scaling)
                                          .drawn.transformRectangle(page.box),
                                      cell);
         if (cut) {
             area = cut_page_area(plan_, area, cell, bound_edge);
         }
         page_placement placed = in_cell;
-        if (!within(in_cell.drawn.transformRectangle(page.box), area)) {
-            placed = place_into_cell(page, area, planned.quarter_turns, bound_at, planned.shift);
-            placed.reduction *= reduction_within(page, area, cell, planned.quarter_turns);
+        // A page cut at its cell's edges is cut at the marks' instead.
+        if (in_cell.cut_at_cell || !within(in_cell.drawn.transformRectangle(page.box), area)) {
+            placed = place_into_cell(page, area, planned.quarter_turns, bound_at, planned.shift, plan_.scaling);
+            placed_in = area;
+            if (!placed.cut_at_cell) {
+                placed.reduction *= reduction_within(page, area, cell, planned.quarter_turns);
+            }
         }
         if (cut) {
             crop_marks_ += crop_marks(plan_, placed.drawn.transformRectangle(page.box), bound_edge);
@@ -372,7 +404,61 @@ void keep_information(QPDF& output, QPDFObjectHandle information)
     }
 }
 
+// What is said of a page too large for its place at its own size: both
+// sizes as the page stands.
+user_text too_large(std::string_view document_name, std::int32_t number, const visible_page& page,
+                    const rectangle& area, int quarter_turns)
+{
+    const bool sideways = page.rotation == 90 || page.rotation == 270;
+    const double width = page.box.urx - page.box.llx;
+    const double height = page.box.ury - page.box.lly;
+    const bool area_sideways = quarter_turns % 2 == 1;
+    const double area_width = area.urx - area.llx;
+    const double area_height = area.ury - area.lly;
+    const auto size = [](double across, double up) {
+        return millimetres(across / points_per_millimetre) + " x " + millimetres(up / points_per_millimetre) + " mm";
+    };
+    return user_text::name(document_name) + ": Seite " + std::to_string(number) + " ist in Originalgröße (" +
+           (sideways ? size(height, width) : size(width, height)) + ") größer als ihr Platz auf dem Bogen (" +
+           (area_sideways ? size(area_height, area_width) : size(area_width, area_height)) +
+           "); ohne --skalierung=original wird sie eingepasst";
+}
+
 } // namespace
+
+rectangle cell_within_margin(const sheet_format& sheet, const booklet_plan& plan, const planned_page& page)
+{
+    return within_margin(cell_of(sheet, plan.folding, page), plan.folding, page, plan.margin);
+}
+
+void refuse_pages_too_large(std::string_view document_name, const document_to_impose& document,
+                            const booklet_plan& plan, const sheet_format& sheet)
+{
+    if (plan.scaling != page_scaling::original) {
+        return;
+    }
+    const planned_page* first_too_large = nullptr;
+    for (const std::vector<planned_side>& output : plan.outputs) {
+        for (const planned_side& side : output) {
+            for (const planned_page& planned : side.pages) {
+                const bool earlier =
+                    first_too_large == nullptr || planned.document_page < first_too_large->document_page;
+                if (planned.document_page != 0 && earlier &&
+                    !fits_at_own_size(document.pages[static_cast<std::size_t>(planned.document_page - 1)].visible,
+                                      cell_within_margin(sheet, plan, planned), planned.quarter_turns)) {
+                    first_too_large = &planned;
+                }
+            }
+        }
+    }
+    if (first_too_large != nullptr) {
+        const planned_page& planned = *first_too_large;
+        throw imposing_failure{too_large(document_name, planned.document_page,
+                                         document.pages[static_cast<std::size_t>(planned.document_page - 1)].visible,
+                                         cell_within_margin(sheet, plan, planned), planned.quarter_turns),
+                               true};
+    }
+}
 
 placed_sides place_sides(const document_to_impose& document, const booklet_plan& plan,
                          const std::vector<planned_side>& sides, const sheet_format& sheet,

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -35,6 +36,16 @@ QPDFMatrix turned_side(const sheet_format& sheet);
 // seen before any turn: columns from the left, rows from the top.
 QPDFObjectHandle::Rectangle cell_of(const sheet_format& sheet, const folding_scheme& folding,
                                     const planned_page& page);
+
+// The part of the page's cell on the sheet, in the sheet's own space as the
+// side is seen, that the page may fill: the cell within the plan's margin.
+QPDFObjectHandle::Rectangle cell_within_margin(const sheet_format& sheet, const booklet_plan& plan,
+                                               const planned_page& page);
+
+// Where the plan sets the pages at their own size, refuses the first page
+// too large for its place, as settings that do not fit the document.
+void refuse_pages_too_large(std::string_view document_name, const document_to_impose& document,
+                            const booklet_plan& plan, const sheet_format& sheet);
 
 // Places the planned sides as the pages of a new PDF; progress, where asked
 // for, goes from 0 to 1 as they are placed.

@@ -271,13 +271,18 @@ std::string number(double value)
     return decimal_number(value, 2);
 }
 
-// The lines from the top of the side's upper left or upper right quarter.
-std::string block(const std::vector<text_line>& lines, const sheet_format& sheet, bool left_quarter)
+// The lines from the top of the side's upper left or upper right quarter
+// of what lies within the frame `frame` points from its edges, in type as
+// much smaller as that is.
+std::string block(const std::vector<text_line>& lines, const sheet_format& sheet, double frame, bool left_quarter)
 {
-    const double unit = std::min(sheet.width / a4_sheet.width, sheet.height / a4_sheet.height);
+    const double framed_width = sheet.width - 2 * frame;
+    const double framed_height = sheet.height - 2 * frame;
+    const double unit = std::min(sheet.width / a4_sheet.width, sheet.height / a4_sheet.height) *
+                        std::min(framed_width / sheet.width, framed_height / sheet.height);
     const double margin = 24 * unit;
-    const double x = (left_quarter ? 0 : sheet.width / 2) + margin;
-    double y = sheet.height - margin;
+    const double x = frame + (left_quarter ? 0 : framed_width / 2) + margin;
+    double y = sheet.height - frame - margin;
     std::string content;
     for (const text_line& line : lines) {
         y -= (line.gap + line.size) * unit;
@@ -292,13 +297,24 @@ std::string turned_by_half_a_turn(const std::string& content, const sheet_format
     return "q " + pdf_matrix({-1, 0, 0, -1, sheet.width, sheet.height}) + " cm\n" + content + "Q\n";
 }
 
-std::string content_of(const side_texts& texts, const sheet_format& sheet)
+// A thin line at `margin` points from each edge of the side: where the
+// printer cuts off more, a part of it is missing.
+std::string margin_frame(const sheet_format& sheet, double margin)
 {
-    std::string content = block(texts.upright, sheet, texts.first_of_sheet);
-    if (!texts.turned_over.empty()) {
-        content += turned_by_half_a_turn(block(texts.turned_over, sheet, texts.first_of_sheet), sheet);
+    if (margin <= 0) {
+        return {};
     }
-    return texts.turned ? turned_by_half_a_turn(content, sheet) : content;
+    return "q 0.5 w " + number(margin) + " " + number(margin) + " " + number(sheet.width - 2 * margin) + " " +
+           number(sheet.height - 2 * margin) + " re S Q\n";
+}
+
+std::string content_of(const side_texts& texts, const sheet_format& sheet, double margin)
+{
+    std::string content = block(texts.upright, sheet, margin, texts.first_of_sheet);
+    if (!texts.turned_over.empty()) {
+        content += turned_by_half_a_turn(block(texts.turned_over, sheet, margin, texts.first_of_sheet), sheet);
+    }
+    return margin_frame(sheet, margin) + (texts.turned ? turned_by_half_a_turn(content, sheet) : content);
 }
 
 QPDFObjectHandle bold_font(QPDF& output)
@@ -323,7 +339,7 @@ std::vector<std::vector<std::string>> test_print_sides(const imposing_settings& 
     for (const std::vector<side_texts>& output : texts_of_each_output(settings)) {
         contents.emplace_back();
         for (const side_texts& texts : output) {
-            contents.back().push_back(content_of(texts, settings.sheet));
+            contents.back().push_back(content_of(texts, settings.sheet, settings.margin * points_per_millimetre));
         }
     }
     return contents;

@@ -131,6 +131,18 @@ constexpr std::array setting_rows = {
     setting_row{"paper_thickness", [](imposing_settings& settings, std::string_view value) {
                     return take_option_value(settings.paper_thickness, read_paper_thickness(value));
                 }},
+    setting_row{"binding_offset", [](imposing_settings& settings, std::string_view value) {
+                    return take_option_value(settings.binding_offset, read_binding_offset(value));
+                }},
+    setting_row{"margin", [](imposing_settings& settings, std::string_view value) {
+                    return take_option_value(settings.margin, read_margin(value));
+                }},
+    setting_row{"scaling", [](imposing_settings& settings, std::string_view value) {
+                    return take_option_value(settings.scaling, read_scaling(value));
+                }},
+    setting_row{"frame", [](imposing_settings& settings, std::string_view value) {
+                    return take_option_value(settings.frame, read_frame(value));
+                }},
     setting_row{"pages", [](imposing_settings& settings, std::string_view value) {
                     return take_option_value(settings.pages, read_page_list(value));
                 }},

@@ -117,6 +117,44 @@ const option_rows = [
   {
     kind: "value",
     group: "Heft",
+    option: "--bundsteg",
+    value_name: "MM",
+    setting: "binding_offset",
+    input_mode: "text",
+    label: "Bundsteg in Millimetern",
+    hint: "-10 bis 20: alle Seiten rücken so weit von der gebundenen Kante weg, für geklebte, gelochte oder eng genähte Hefte; negativ zu ihr hin",
+  },
+  {
+    kind: "value",
+    group: "Heft",
+    option: "--rand",
+    value_name: "MM",
+    setting: "margin",
+    input_mode: "decimal",
+    label: "Rand in Millimetern",
+    hint: "0 bis 30: kein Inhalt näher an den Kanten des Bogens, für Drucker, die nicht bis zum Rand drucken; der Testdruck zeigt dort einen Rahmen",
+  },
+  {
+    kind: "list",
+    group: "Heft",
+    option: "--skalierung",
+    setting: "scaling",
+    label: "Größe der Seiten",
+    hint: "einpassen: so groß wie die Hälfte erlaubt; original: in ihrer eigenen Größe; fuellen: füllt die Hälfte, was übersteht, wird abgeschnitten",
+    values: ["einpassen", "original", "fuellen"],
+  },
+  {
+    kind: "list",
+    group: "Heft",
+    option: "--seitenrahmen",
+    setting: "frame",
+    label: "gesetzter Bereich jeder Seite",
+    hint: "ansicht: was ein Betrachter zeigt; endformat: die fertige Seite einer Druckvorlage (TrimBox); anschnitt: dazu ihr Anschnitt (BleedBox) bis an den Rand ihrer Hälfte",
+    values: ["ansicht", "endformat", "anschnitt"],
+  },
+  {
+    kind: "value",
+    group: "Heft",
     option: "--seiten",
     value_name: "LISTE",
     setting: "pages",
@@ -224,8 +262,19 @@ function switch_control(row) {
   return element("div", { class: "switch" }, input, element("div", {}, ...with_hint(row, input, label)));
 }
 
+// The names as a list's entries, the first, the default, marked so.
+function fill_list(select, names) {
+  select.replaceChildren(...names.map((name, index) => element("option", { value: name }, index === 0 ? `${name} (Vorgabe)` : name)));
+}
+
+// A list of its own values is filled at once, one of values the imposer
+// names once it is loaded.
 function list_control(row) {
-  const select = element("select", { id: row.setting, "data-option": row.option, "data-values": row.values });
+  const own = Array.isArray(row.values);
+  const select = element("select", { id: row.setting, "data-option": row.option, ...(own ? {} : { "data-values": row.values }) });
+  if (own) {
+    fill_list(select, row.values);
+  }
   return element("div", { class: "list" }, ...with_hint(row, select, element("label", { for: row.setting }, ...labelled(row.label, row.option)), select));
 }
 
@@ -300,8 +349,7 @@ export function build_settings_form(container, changed, actions) {
 // the buttons be used.
 export function complete_form(container, values) {
   for (const select of container.querySelectorAll("select[data-values]")) {
-    const names = values[select.dataset.values];
-    select.replaceChildren(...names.map((name, index) => element("option", { value: name }, index === 0 ? `${name} (Vorgabe)` : name)));
+    fill_list(select, values[select.dataset.values]);
   }
   for (const button of container.querySelectorAll("button")) {
     button.disabled = false;

@@ -506,6 +506,13 @@ INSTANTIATE_TEST_SUITE_P(every_kind, command_line_error, ::testing::Values(
     wrong_command_line{{"--papierdicke", "0.51", "DOC"}, "nicht \"0.51\""},
     wrong_command_line{{"--vorsatz=11", "DOC"}, "--vorsatz braucht eine Zahl von Blaettern von 0 bis 10, nicht \"11\""},
     wrong_command_line{{"--vorsatz=-1", "DOC"}, "nicht \"-1\""},
+    wrong_command_line{{"--bundsteg=-10,5", "DOC"}, "--bundsteg braucht Millimeter von -10 bis 20, nicht \"-10,5\""},
+    wrong_command_line{{"--bundsteg", "3-", "DOC"}, "nicht \"3-\""},
+    wrong_command_line{{"--rand=-1", "DOC"}, "--rand braucht Millimeter von 0 bis 30, nicht \"-1\""},
+    wrong_command_line{{"--skalierung=passend", "DOC"},
+                       "--skalierung braucht einpassen, original oder fuellen, nicht \"passend\""},
+    wrong_command_line{{"DOC", "--seitenrahmen", "trim"},
+                       "--seitenrahmen braucht ansicht, endformat oder anschnitt, nicht \"trim\""},
     wrong_command_line{{"--seiten=5-2", "DOC"}, "der Bereich 5-2 laeuft rueckwaerts"},
     wrong_command_line{{"--seiten=3,,4", "DOC"}, "ein Eintrag ist leer"},
     wrong_command_line{{"--rueckseite=ja", "DOC"}, "--rueckseite hat keinen Wert"},
@@ -527,7 +534,12 @@ INSTANTIATE_TEST_SUITE_P(layouts, command_line_error, ::testing::Values(
 // Known only once the document is read: still a wrong command line.
 INSTANTIATE_TEST_SUITE_P(page_lists_past_the_end, command_line_error, ::testing::Values(
     wrong_command_line{{"--seiten=999", "DOC"}, "doc.pdf: die Seitenliste \"999\" nennt Seite 999, das Dokument hat nur 5 Seiten"},
-    wrong_command_line{{"DOC", "-d", "--seiten=1,z-2"}, "laeuft von Seite 5 rueckwaerts bis 2"}));
+    wrong_command_line{{"DOC", "-d", "--seiten=1,z-2"}, "laeuft von Seite 5 rueckwaerts bis 2"},
+    wrong_command_line{{"--skalierung=original", "DOC"},
+                       "doc.pdf: Seite 1 ist in Originalgroesse (210 x 297 mm) groesser als ihr Platz auf dem Bogen "
+                       "(148,5 x 210 mm); ohne --skalierung=original wird sie eingepasst"},
+    wrong_command_line{{"--skalierung", "original", "-b", "A3", "--rand=5", "DOC"},
+                       "(210 x 297 mm) groesser als ihr Platz auf dem Bogen (205 x 287 mm)"}));
 
 } // namespace
 } // namespace bogenlauf::testing

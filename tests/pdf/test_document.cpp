@@ -269,8 +269,20 @@ QPDFObjectHandle new_page(QPDF& document, int number, const document_options& op
         page.replaceKey("/Rotate", QPDFObjectHandle::newInteger(rotation->second));
     }
     page.replaceKey("/Resources", resources);
-    page.replaceKey("/Contents", contents_with(document, page_content(number + options.numbers_before, shown) + padding(options.padding, number),
-                                               options.content_faults, number));
+    const bool for_print = options.made_for_print.count(number) != 0;
+    if (for_print) {
+        page.replaceKey("/BleedBox", QPDFObjectHandle::newFromRectangle(media));
+        page.replaceKey("/TrimBox", QPDFObjectHandle::newFromRectangle({print_bleed, print_bleed,
+                                                                         media.urx - print_bleed,
+                                                                         media.ury - print_bleed}));
+    }
+    const std::string ground = for_print ? "q " + std::to_string(print_ground) + " g 0 0 " +
+                                               std::to_string(media.urx) + " " + std::to_string(media.ury) +
+                                               " re f Q\n"
+                                         : "";
+    page.replaceKey("/Contents",
+                    contents_with(document, ground + page_content(number + options.numbers_before, shown) + padding(options.padding, number),
+                                  options.content_faults, number));
     if (options.annotated.count(number) != 0) {
         page.replaceKey("/Annots", annotations_of(document, number, page, shown, resources, fields));
     }

@@ -23,6 +23,9 @@ inline constexpr page_size letter{612, 792};
 
 inline constexpr const char* top_mark = "OBEN";
 
+inline constexpr double print_bleed = 8.5; // points, 3 mm
+inline constexpr double print_ground = 0.8; // the grey of the ground of pages made for print
+
 enum class box_fault {
     no_media_box,        // neither the page nor the page tree gives one
     malformed_media_box, // not four numbers
@@ -69,6 +72,9 @@ struct document_options {
     std::string title{};
     std::string author{};
     std::string subject{};
+    // Pages made for print: a grey ground over the whole media box, which is
+    // their bleed box, and a trim box print_bleed inside it.
+    std::set<int> made_for_print{};
 };
 
 // The words of the annotations on an annotated page, as a printout shows

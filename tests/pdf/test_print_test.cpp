@@ -136,5 +136,61 @@ TEST(test_print, keeps_the_sides_of_each_pass_to_their_quarters)
     }
 }
 
+// With --rand every side shows a frame at the margin from each edge, found
+// from each edge along the middle lines of a rendering, and keeps its text
+// within it.
+TEST(test_print, frames_every_side_at_the_margin)
+{
+    constexpr double dots_per_point = 2;
+    constexpr double points_per_millimetre = 72 / 25.4;
+    struct framed {
+        std::vector<std::string> options;
+        double margin;    // in millimetres
+        std::string said; // the margin in the steps
+    };
+    scratch_folder folder;
+    for (const framed& c : {framed{{"--rand=5"}, 5, "5"},
+                            framed{{"--rand", "12,5", "-b", "A3", "-d", "-r"}, 12.5, "12,5"},
+                            framed{{"--rand=30", "-b", "A5", "-w"}, 30, "30"}}) {
+        std::vector<std::string> arguments = c.options;
+        arguments.insert(arguments.end(), {"--testdruck", "-o", folder.path("test")});
+        const program_result run = run_bogenlauf_pdf(arguments);
+        ASSERT_EQ(run.exit_status, 0) << run.err;
+        EXPECT_NE(run.out.find("Ein Rahmen zeigt den Rand von " + c.said + " mm"), std::string::npos)
+            << run.out;
+        const double margin = c.margin * points_per_millimetre;
+        for (const std::string& name : output_names(folder.path("test"), c.options)) {
+            const std::vector<shown_page> sides = read_pdf(name);
+            for (std::size_t at = 0; at < sides.size(); ++at) {
+                const std::string where = c.options.front() + ", " + name + " side " + std::to_string(at + 1);
+                const grey_picture picture = rendered_page(name, static_cast<int>(at) + 1, 72 * dots_per_point);
+                const int middle_x = picture.width / 2;
+                const int middle_y = picture.height / 2;
+                // From an edge inwards, the points to the first dark dot.
+                const auto first_dark = [&](int x, int y, int step_x, int step_y) {
+                    int steps = 0;
+                    while (picture.at(x, y) > 128) {
+                        x += step_x;
+                        y += step_y;
+                        ++steps;
+                    }
+                    return steps / dots_per_point;
+                };
+                for (const double found :
+                     {first_dark(0, middle_y, 1, 0), first_dark(picture.width - 1, middle_y, -1, 0),
+                      first_dark(middle_x, 0, 0, 1), first_dark(middle_x, picture.height - 1, 0, -1)}) {
+                    EXPECT_NEAR(found, margin, 1) << where;
+                }
+                for (const word& each : sides[at].words) {
+                    EXPECT_TRUE(each.bounds.x_min > margin && each.bounds.y_min > margin &&
+                                each.bounds.x_max < sides[at].width - margin &&
+                                each.bounds.y_max < sides[at].height - margin)
+                        << where << ": \"" << each.text << "\" outside the frame";
+                }
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace bogenlauf::testing
