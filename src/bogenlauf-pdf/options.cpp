@@ -103,6 +103,14 @@ const std::vector<option>& every_option()
          "und --unten-zuerst zum Drucker passen; ohne Dokument",
          [](command_line& read, std::string_view, std::string_view) { ask_for(read, request::test_print); }},
 
+        {group::booklet, '\0', "falzung", "ART", value_kind::folding, false,
+         "wie oft jeder Bogen gefaltet wird: folio (Vorgabe) einmal, mit\n"
+         "2 Seiten auf jeder Bogenseite; quart zweimal, 4 Seiten; oktav\n"
+         "dreimal, 8 Seiten; sedez viermal, 16 Seiten; gefaltet dort\n"
+         "aufgeschnitten, wo ein Falz die Blätter verbindet",
+         [](command_line& read, std::string_view, std::string_view value) {
+             read.settings.sheet_folding = taken(imposer::read_folding(value));
+         }},
         {group::booklet, '\0', "schneiden", "", value_kind::none, false,
          "schneiden statt falten: den gedruckten Stapel in der Mitte\n"
          "durchschneiden und die Hälften aufeinanderlegen, für Klebe-\n"
@@ -121,9 +129,9 @@ const std::vector<option>& every_option()
          }},
         {group::booklet, 'l', "bogen-je-lage", "N", value_kind::typed, false,
          "in Lagen zu je N Bogen, jede für sich gefaltet, die letzte so\n"
-         "kurz wie möglich; ohne die Option eine einzige Lage; mit auto\n"
-         "gleiche Lagen zu 4 bis 6 Bogen, so dass die wenigsten Seiten\n"
-         "leer bleiben",
+         "kurz wie möglich; ohne die Option eine einzige Lage, mehrfach\n"
+         "gefaltet (--falzung) jeder Bogen eine; mit auto gleiche Lagen\n"
+         "zu 4 bis 6 Bogen, so dass die wenigsten Seiten leer bleiben",
          [](command_line& read, std::string_view given, std::string_view value) {
              read.settings.sheets_per_signature = taken(imposer::read_sheets_per_signature(given, value));
          }},

@@ -18,7 +18,7 @@ enum class option_group { printer, booklet, information };
 // What follows an option that takes a value, as the completion offers it;
 // `optional` is typed and may be left out, attached with "=" where given
 // ("--marken", "--marken=lage"), so that a document can follow the option.
-enum class value_kind { none, typed, sheet_format, file_name, optional };
+enum class value_kind { none, typed, sheet_format, folding, file_name, optional };
 
 // Takes the option into what the command line asks for; `given` is the
 // option as it was given, for the line that refuses its value, which is

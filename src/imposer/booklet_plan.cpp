@@ -207,12 +207,15 @@ std::vector<page_run> add_end_leaves(std::vector<std::int32_t>& pages, const imp
 
 // The sheets of each signature, and the booklet's pages with the blank
 // pages that fill the last signature for -l auto.
-std::int32_t signature_sheets_of(const imposing_settings& settings, std::int32_t pages_per_sheet,
+std::int32_t signature_sheets_of(const imposing_settings& settings, const folding_scheme& scheme,
                                  std::vector<std::int32_t>& pages)
 {
+    // A sheet folded more than once is a signature of its own unless -l
+    // nests more of them.
     if (settings.sheets_per_signature != signature_sheets_chosen) {
-        return settings.sheets_per_signature;
+        return settings.sheets_per_signature == 0 && scheme.folds > 1 ? 1 : settings.sheets_per_signature;
     }
+    const std::int32_t pages_per_sheet = scheme.pages();
     const auto page_count = static_cast<std::int32_t>(pages.size()) + 4 * settings.end_leaves;
     const std::int32_t sheets = (page_count + pages_per_sheet - 1) / pages_per_sheet;
     const std::int32_t chosen = chosen_signature_sheets(sheets, chosen_signature_range(pages_per_sheet));
@@ -225,7 +228,7 @@ std::int32_t signature_sheets_of(const imposing_settings& settings, std::int32_t
 
 std::int32_t pages_per_sheet(const imposing_settings& settings)
 {
-    return settings.layout == binding_layout::zine ? zine_pages : 4;
+    return settings.layout == binding_layout::zine ? zine_pages : scheme_of(settings.sheet_folding, false).pages();
 }
 
 booklet_plan plan_booklet(const imposing_settings& settings, std::vector<std::int32_t> booklet_pages)
@@ -233,12 +236,12 @@ booklet_plan plan_booklet(const imposing_settings& settings, std::vector<std::in
     if (settings.layout == binding_layout::zine) {
         return zine_plan(settings, std::move(booklet_pages));
     }
-    booklet_plan plan{scheme_of(folding::folio, settings.right_to_left), std::move(booklet_pages), {}, {}, false, false,
-                      settings.layout, {}, settings.marks};
+    booklet_plan plan{scheme_of(settings.sheet_folding, settings.right_to_left), std::move(booklet_pages), {}, {},
+                      false, false, settings.layout, {}, settings.marks};
     plan.lines = settings.layout == binding_layout::cut_and_stack ? cut_and_stack_lines()
                                                                    : folded_sheet_lines(plan.folding);
     const std::int32_t pages_per_sheet = plan.folding.pages();
-    const std::int32_t signature_sheets = signature_sheets_of(settings, pages_per_sheet, plan.booklet_pages);
+    const std::int32_t signature_sheets = signature_sheets_of(settings, plan.folding, plan.booklet_pages);
     plan.end_leaves = add_end_leaves(plan.booklet_pages, settings);
     const signatures booklet = in_signatures(plan.size(), signature_sheets, pages_per_sheet);
     plan.signatures = signatures_of(booklet, pages_per_sheet);
@@ -281,6 +284,7 @@ booklet_plan plan_cover(const imposing_settings& settings, std::int32_t cover_pa
     one_sheet.end_leaves = 0;
     one_sheet.separate_cover = false;
     one_sheet.layout = binding_layout::folded;
+    one_sheet.sheet_folding = folding::folio;
     std::vector<std::int32_t> pages(static_cast<std::size_t>(most_cover_pages), 0);
     for (std::int32_t page = 1; page <= std::min(cover_pages, most_cover_pages); ++page) {
         pages[static_cast<std::size_t>(page - 1)] = page;

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "booklet/folding.hpp"
 #include "imposer/page_selection.hpp"
 #include "imposer/sheet_format.hpp"
 
@@ -70,6 +71,7 @@ struct imposing_settings {
     bool second_sides_turned = false; // every second side by 180 degrees
     bool printed_side_up = false;     // the printer lands sheets printed side up (duplex: the outside up)
     bool bottom_sheet_first = false;  // the printer draws the bottom sheet of its tray first (single-sided)
+    folding sheet_folding = folding::folio; // how often each sheet is folded
     std::int32_t sheets_per_signature = 0; // 0: the whole booklet is one signature; or signature_sheets_chosen
     bool back_cover_last = false;     // the document's last page stays the booklet's last
     bool right_to_left = false;       // the booklet opens from the right

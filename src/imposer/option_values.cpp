@@ -1,10 +1,13 @@
 #include "imposer/option_values.hpp"
 
+#include <array>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "booklet/booklet.hpp"
 #include "imposer/imposing_settings.hpp"
+#include "imposer/plain_text.hpp"
 
 namespace bogenlauf::imposer {
 
@@ -145,6 +148,22 @@ option_value<std::int32_t> read_end_leaves(std::string_view value)
     return static_cast<std::int32_t>(leaves);
 }
 
+option_value<folding> read_folding(std::string_view name)
+{
+    constexpr std::array<std::pair<std::string_view, folding>, 4> named = {{
+        {"folio", folding::folio},
+        {"quart", folding::quarto},
+        {"oktav", folding::octavo},
+        {"sedez", folding::sixteenmo},
+    }};
+    for (const auto& [known, kind] : named) {
+        if (equal_in_any_case(name, known)) {
+            return kind;
+        }
+    }
+    return "unbekannte Falzung \"" + user_text::name(name) + "\", möglich sind " + folding_names;
+}
+
 option_value<page_selection> read_page_list(std::string_view list)
 {
     std::variant<page_selection, user_text> selection = read_page_selection(list);
@@ -191,6 +210,11 @@ std::optional<user_text> refused_with_layout(const imposing_settings& settings)
     }
     if (settings.paper_thickness > 0) {
         return "Option --papierdicke geht nicht zusammen mit " + layout + ": dabei wird nichts in Lagen gefaltet";
+    }
+    if (settings.sheet_folding != folding::folio) {
+        return "Option --falzung geht nicht zusammen mit " + layout +
+               (settings.layout == binding_layout::zine ? ": das Zine hat seine eigene Faltung"
+                                                        : ": dabei wird nicht gefaltet");
     }
     if (settings.layout == binding_layout::zine && settings.sheets_per_signature != 0) {
         return "Option -l geht nicht zusammen mit --zine: jeder Bogen ist ein Zine für sich";

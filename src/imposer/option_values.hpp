@@ -8,6 +8,7 @@
 #include <string_view>
 #include <variant>
 
+#include "booklet/folding.hpp"
 #include "imposer/imposing_settings.hpp"
 #include "imposer/page_selection.hpp"
 #include "imposer/user_text.hpp"
@@ -49,6 +50,13 @@ option_value<page_scaling> read_scaling(std::string_view value);
 // The box of "--seitenrahmen=ansicht|endformat|anschnitt".
 option_value<page_frame> read_frame(std::string_view value);
 
+// The names of "--falzung=ART" for the help screen, the completion and the
+// page's list, the default first.
+inline constexpr const char* folding_names = "folio, quart, oktav, sedez";
+
+// The folding of "--falzung=ART", by its name in any case.
+option_value<folding> read_folding(std::string_view name);
+
 // The list of "--seiten=LISTE".
 option_value<page_selection> read_page_list(std::string_view list);
 
@@ -57,7 +65,8 @@ option_value<page_selection> read_page_list(std::string_view list);
 std::optional<user_text> choose_layout(imposing_settings& settings, binding_layout wanted, bool chosen);
 
 // The line that refuses an option the settings' layout has no use for
-// ("-l" and "--versatz" with a zine, "--versatz" with a cut stack), or none.
+// ("-l" and "--versatz" with a zine, "--versatz" with a cut stack, a
+// --falzung but folio with either), or none.
 std::optional<user_text> refused_with_layout(const imposing_settings& settings);
 
 // The marks of "--marken=falz,schnitt,heftung,lage", any of them in any

@@ -32,10 +32,9 @@ std::string sheets_word(std::int32_t count)
     return std::to_string(count) + " Bogen";
 }
 
-// "3", "3 und 4", "3, 4 und 5"; more than eight pages in a row, as only
-// the blank pages that fill the signatures of -l auto can be, as "6 bis
-// 20": "3, 6 bis 20 und 24".
-std::string listed(const std::vector<std::int32_t>& pages)
+// "3", "3 und 4", "3, 4 und 5"; more than `most_one_by_one` pages in a row
+// as "6 bis 20": "3, 6 bis 20 und 24".
+std::string listed(const std::vector<std::int32_t>& pages, std::size_t most_one_by_one)
 {
     std::vector<std::string> items;
     for (std::size_t at = 0; at < pages.size();) {
@@ -43,7 +42,7 @@ std::string listed(const std::vector<std::int32_t>& pages)
         while (end < pages.size() && pages[end] == pages[end - 1] + 1) {
             ++end;
         }
-        if (end - at > 8) {
+        if (end - at > most_one_by_one) {
             items.push_back(std::to_string(pages[at]) + " bis " + std::to_string(pages[end - 1]));
         } else {
             for (std::size_t page = at; page < end; ++page) {
@@ -85,6 +84,14 @@ user_text end_leaves_line(const imposing_settings& settings, const booklet_plan&
     return leaves + (fits_one_line ? " " : "\n") + pages + ".\n";
 }
 
+// The most blank pages in a row listed one by one: the blank pages that fill
+// the signatures of -l auto or a sheet folded more than once (up to 31)
+// read better as "3 bis 16".
+std::size_t pages_one_by_one(const booklet_plan& plan)
+{
+    return plan.folding.folds > 1 ? 3 : 8;
+}
+
 // The booklet's blank pages but the end leaves.
 user_text blank_pages(const imposing_settings& settings, const booklet_plan& plan)
 {
@@ -99,7 +106,8 @@ user_text blank_pages(const imposing_settings& settings, const booklet_plan& pla
         return leaves ? "Sonst bleibt keine Seite leer.\n" : "Keine Seite bleibt leer.\n";
     }
     user_text text = std::string(blanks.size() == 1 ? "Leer bleibt" : "Leer bleiben") + (leaves ? " außerdem" : "") +
-                     (blanks.size() == 1 ? " die Seite " : " die Seiten ") + listed(blanks);
+                     (blanks.size() == 1 ? " die Seite " : " die Seiten ") +
+                     listed(blanks, pages_one_by_one(plan));
     if (settings.back_cover_last) {
         text += "; die letzte Seite bleibt die Rückseite, Seite " + std::to_string(plan.size());
     }
@@ -353,8 +361,87 @@ std::string signature_line(std::int32_t number, const planned_signature& signatu
            std::to_string(signature.first_page + signature.pages - 1) + "\n";
 }
 
+// "Falz 2: waagerecht durch die Mitte, die obere Hälfte nach hinten".
+std::string fold_instruction(std::size_t number, const sheet_fold& folded)
+{
+    const char* const behind = folded.vertical ? (folded.first_half_behind ? "linke" : "rechte")
+                                               : (folded.first_half_behind ? "obere" : "untere");
+    return "   Falz " + std::to_string(number) + ": " + (folded.vertical ? "senkrecht" : "waagerecht") +
+           " durch die Mitte, die " + behind + " Hälfte nach hinten\n";
+}
+
+// "am Kopf (oben) und an der Vorderkante (rechts)", as the folded sheet
+// lies with its title page upright.
+std::string cut_edges(const fold& step)
+{
+    std::string text;
+    for (std::size_t at = 0; at < step.cut_at.size(); ++at) {
+        text += at == 0 ? "" : at + 1 == step.cut_at.size() ? " und " : ", ";
+        switch (step.cut_at[at]) {
+        case fold_edge::head:
+            text += "am Kopf (oben)";
+            break;
+        case fold_edge::foot:
+            text += "am Fuß (unten)";
+            break;
+        default:
+            text += std::string("an der Vorderkante (") + (step.right_to_left ? "links" : "rechts") + ")";
+            break;
+        }
+    }
+    return text;
+}
+
+// The signatures of sheets folded more than once: each folded sheet one,
+// or the folded sheets of each laid inside one another.
+user_text signatures_of_folded_sheets(const fold& step)
+{
+    const std::size_t count = step.signatures.size();
+    if (count == 1 && step.signatures.front().sheets == 1) {
+        return "   Das ist das Heft.\n";
+    }
+    if (count == 1) {
+        return step_indent + paragraph("Die gefalteten Bogen ineinanderlegen, den ersten außen: das ist das Heft.");
+    }
+    if (std::all_of(step.signatures.begin(), step.signatures.end(),
+                    [](const planned_signature& signature) { return signature.sheets == 1; })) {
+        return step_indent + paragraph("Jeder gefaltete Bogen ist eine Lage, das sind " + std::to_string(count) +
+                                       " Lagen: der Reihe nach aufeinandergelegt, Lage 1 oben, ergeben sie das "
+                                       "Heft.");
+    }
+    user_text text = step_indent + paragraph("Das sind " + std::to_string(count) + " Lagen:");
+    for (std::size_t index = 0; index < count; ++index) {
+        text += signature_line(static_cast<std::int32_t>(index) + 1, step.signatures[index]);
+    }
+    return text + step_indent +
+           paragraph("Die gefalteten Bogen jeder Lage ineinanderlegen, den ersten außen, und die Lagen der Reihe "
+                     "nach aufeinanderlegen, Lage 1 oben: das ist das Heft.");
+}
+
+// Sheets folded more than once: each on its own, as the folds say, then
+// cut open.
+user_text folded_sheets_text(const fold& step)
+{
+    const std::string laid = step.title_page_underneath
+                                 ? "Den Stapel so hinlegen, dass die Titelseite oben liegt, und ihn "
+                                 : "Den Stapel ";
+    user_text text = paragraph(laid +
+                               "so drehen, dass die Titelseite aufrecht steht. Dann die Bogen einzeln von oben "
+                               "nehmen, ohne sie zu wenden, und jeden so falten, wie er liegt, jeden Falz quer "
+                               "zum vorigen:");
+    for (std::size_t at = 0; at < step.folds.size(); ++at) {
+        text += fold_instruction(at + 1, step.folds[at]);
+    }
+    text += step_indent + paragraph("Der letzte Falz ist der Rücken. Den gefalteten Bogen " + cut_edges(step) +
+                                    " aufschneiden, wo ein Falz die Blätter verbindet.");
+    return text + signatures_of_folded_sheets(step);
+}
+
 user_text step_text(const fold& step)
 {
+    if (step.folds.size() > 1) {
+        return folded_sheets_text(step);
+    }
     const std::size_t count = step.signatures.size();
     const std::string laid = step.title_page_underneath ? "Den Stapel so hinlegen, dass die Titelseite oben liegt, und "
                                                         : "Den Stapel ";
@@ -491,7 +578,8 @@ user_text step_text(const fold_zines& step)
 user_text thickness_hint(const imposing_settings& settings, const booklet_plan& plan)
 {
     const std::int32_t sheets = plan.sheets();
-    if (plan.layout != binding_layout::folded || settings.sheets_per_signature != 0 || sheets <= foldable_sheets) {
+    if (plan.layout != binding_layout::folded || settings.sheets_per_signature != 0 || plan.folding.folds > 1 ||
+        sheets <= foldable_sheets) {
         return {};
     }
     return "Ein Stapel von " + sheets_word(sheets) + " lässt sich schlecht falten; besser sind Lagen zu je\n" +
@@ -544,6 +632,65 @@ user_text duplex_heading(const imposing_settings& settings)
     return "\nBeidseitig drucken:\n" + output_assumption(settings);
 }
 
+// A fold as seen with the sheet turned a quarter anticlockwise: a vertical
+// line becomes a horizontal one, its left half the bottom one.
+sheet_fold turned_a_quarter_anticlockwise(const sheet_fold& folded)
+{
+    return {!folded.vertical, folded.vertical ? !folded.first_half_behind : folded.first_half_behind};
+}
+
+// The folds of one sheet, as it lies with its title page upright: each
+// fold's line through the part folded so far is the one of its lines
+// nearest to the title page, and the half without it goes behind.
+std::vector<sheet_fold> folds_of_sheet(const booklet_plan& plan)
+{
+    const folding_scheme& scheme = plan.folding;
+    const cell_page* title = &scheme.outside.front();
+    while (title->page != 1) {
+        ++title;
+    }
+    const auto cell = static_cast<int>(title - scheme.outside.data());
+    const int column = cell % scheme.columns;
+    const int row = cell / scheme.columns;
+    const double across = (column + 0.5) / scheme.columns;
+    const double down = (row + 0.5) / scheme.rows;
+    std::vector<sheet_fold> folds(static_cast<std::size_t>(scheme.folds));
+    std::vector<double> nearest(folds.size(), 2);
+    for (const sheet_line& line : plan.lines) {
+        const double title_at = line.vertical ? across : down;
+        const auto fold = static_cast<std::size_t>(line.step);
+        if (std::abs(title_at - line.position) < nearest[fold]) {
+            nearest[fold] = std::abs(title_at - line.position);
+            folds[fold] = {line.vertical, title_at > line.position};
+        }
+    }
+    for (sheet_fold& folded : folds) {
+        for (int turn = 0; turn < title->quarter_turns; ++turn) {
+            folded = turned_a_quarter_anticlockwise(folded);
+        }
+    }
+    return folds;
+}
+
+// Where the folds but the spine lie, each edge once.
+std::vector<fold_edge> cut_edges_of(const folding_scheme& scheme)
+{
+    std::vector<fold_edge> edges;
+    for (const fold_edge edge : {fold_edge::head, fold_edge::fore_edge, fold_edge::foot}) {
+        const auto* const end = scheme.lies_at.begin() + scheme.folds;
+        if (std::find(scheme.lies_at.begin(), end, edge) != end) {
+            edges.push_back(edge);
+        }
+    }
+    return edges;
+}
+
+fold folding(const imposing_settings& settings, const booklet_plan& plan, bool title_page_underneath)
+{
+    return {title_page_underneath, plan.signatures, folds_of_sheet(plan), cut_edges_of(plan.folding),
+            settings.right_to_left};
+}
+
 // Folding the finished stack, or cutting it, lying as it lies or turned
 // over, `title_page_underneath`.
 printing_step finishing(const imposing_settings& settings, const booklet_plan& plan, bool title_page_underneath)
@@ -551,7 +698,7 @@ printing_step finishing(const imposing_settings& settings, const booklet_plan& p
     if (plan.layout == binding_layout::cut_and_stack) {
         return cut_stacks{title_page_underneath, settings.right_to_left, plan.lines.front(), plan.signatures};
     }
-    return fold{title_page_underneath, plan.signatures};
+    return folding(settings, plan, title_page_underneath);
 }
 
 // The zine's one pass, and the folding of each sheet.

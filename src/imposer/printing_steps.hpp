@@ -61,11 +61,26 @@ struct put_back {
     bool landed_printed_side_up = false;
 };
 
+// One fold of a sheet folded more than once, as the sheet lies with the
+// title page facing the user and upright: along a vertical line through the
+// middle of what is folded so far or a horizontal one, the left or the top
+// half going behind, or else the right or the bottom half.
+struct sheet_fold {
+    bool vertical = true;
+    bool first_half_behind = true;
+};
+
 // Folding the finished stack, or each of its signatures, where the title
-// page lies on top: the stack is laid so where it lands the other way.
+// page lies on top: the stack is laid so where it lands the other way. A
+// sheet folded more than once is folded on its own, as `folds` say, and
+// cut open where its other folds lie; the folded sheets of a signature are
+// laid inside one another.
 struct fold {
     bool title_page_underneath = false;
     std::vector<planned_signature> signatures;
+    std::vector<sheet_fold> folds;  // one: the stack folded in the middle
+    std::vector<fold_edge> cut_at;  // head, fore-edge or foot, each once
+    bool right_to_left = false;     // the fore-edge on the left
 };
 
 // Cutting the finished stack, or each of its stacks, along the line `cut`,

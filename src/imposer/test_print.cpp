@@ -252,9 +252,11 @@ std::vector<std::vector<side_texts>> texts_of_each_output(const imposing_setting
         pages[static_cast<std::size_t>(page - 1)] = page;
     }
     const std::vector<side_role> roles = settings.duplex ? duplex_roles(settings) : two_pass_roles(settings);
-    // The test print's two sheets test the printer; end leaves would add sheets.
+    // The test print's two sheets test the printer, folded once whatever the
+    // booklet's folding; end leaves would add sheets.
     imposing_settings two_sheets = settings;
     two_sheets.end_leaves = 0;
+    two_sheets.sheet_folding = folding::folio;
     std::vector<std::vector<side_texts>> texts;
     std::size_t number = 0;
     for (const std::vector<planned_side>& output : plan_booklet(two_sheets, pages).outputs) {

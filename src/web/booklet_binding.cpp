@@ -106,6 +106,9 @@ constexpr std::array setting_rows = {
     setting_row{"bottom_sheet_first", [](imposing_settings& settings, std::string_view value) {
                     return take_switch(settings.bottom_sheet_first, value);
                 }},
+    setting_row{"folding", [](imposing_settings& settings, std::string_view value) {
+                    return take_option_value(settings.sheet_folding, read_folding(value));
+                }},
     // The page's field stands for -l, the option its line names.
     setting_row{"sheets_per_signature", [](imposing_settings& settings, std::string_view value) {
                     return take_option_value(settings.sheets_per_signature, read_sheets_per_signature("-l", value));
@@ -525,6 +528,12 @@ EMSCRIPTEN_KEEPALIVE const char* bogenlauf_test_print(const char* setting_lines)
 EMSCRIPTEN_KEEPALIVE const char* bogenlauf_sheet_formats()
 {
     return sheet_format_names;
+}
+
+// The names of the foldings, as the command line's help lists them.
+EMSCRIPTEN_KEEPALIVE const char* bogenlauf_foldings()
+{
+    return folding_names;
 }
 
 } // extern "C"

@@ -193,7 +193,7 @@ function from_imposer(source, data) {
     }
     if (!loaded) {
       loaded = true;
-      complete_form(options, { sheet_formats: data.sheet_formats });
+      complete_form(options, { sheet_formats: data.sheet_formats, foldings: data.foldings });
       file_input.disabled = false;
       show_status("Bereit: bitte eine PDF-Datei wählen.");
     }

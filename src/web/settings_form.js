@@ -44,6 +44,16 @@ const option_rows = [
     hint: "manche hintere und manuelle Zufuhren; nur einseitig",
   },
   {
+    kind: "list",
+    group: "Heft",
+    option: "--falzung",
+    setting: "folding",
+    label: "Falzung",
+    hint: "folio: jeder Bogen einmal gefaltet, 2 Seiten auf jeder Bogenseite; quart zweimal, 4; oktav dreimal, 8; sedez viermal, 16",
+    // Filled from the imposer's own list once it is loaded.
+    values: "foldings",
+  },
+  {
     kind: "switch",
     group: "Heft",
     option: "--schneiden",
@@ -67,7 +77,7 @@ const option_rows = [
     setting: "sheets_per_signature",
     input_mode: "text",
     label: "Bogen je Lage",
-    hint: "jede Lage für sich gefaltet, die letzte so kurz wie möglich; leer: eine einzige Lage; auto: gleiche Lagen zu 4 bis 6 Bogen, so dass die wenigsten Seiten leer bleiben",
+    hint: "jede Lage für sich gefaltet, die letzte so kurz wie möglich; leer: eine einzige Lage, mehrfach gefaltet jeder Bogen eine; auto: gleiche Lagen zu 4 bis 6 Bogen, so dass die wenigsten Seiten leer bleiben",
   },
   {
     kind: "switch",

@@ -8,7 +8,7 @@
 // meanwhile.
 //   in:  { compiled (WebAssembly.Module or null) } first, then for each run
 //        { run, file (File), settings ("name=value" lines) } or { run, settings }
-//   out: { ready, compiled, sheet_formats, memory (bytes) } once, or
+//   out: { ready, compiled, sheet_formats, foldings, memory (bytes) } once, or
 //        { unavailable } if the module cannot be loaded; for each run
 //        { run, progress } and then
 //        { run, description, files: [{ name, blob }], memory }, memory
@@ -204,7 +204,8 @@ function load(compiled) {
     ({ loaded, wasm }) => {
       module = loaded;
       const sheet_formats = module.UTF8ToString(module._bogenlauf_sheet_formats()).split(", ");
-      postMessage({ ready: true, compiled: wasm, sheet_formats, memory: module.HEAPU8.length });
+      const foldings = module.UTF8ToString(module._bogenlauf_foldings()).split(", ");
+      postMessage({ ready: true, compiled: wasm, sheet_formats, foldings, memory: module.HEAPU8.length });
     },
     (error) => postMessage({ unavailable: String(error) })
   );

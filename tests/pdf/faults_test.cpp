@@ -516,6 +516,7 @@ INSTANTIATE_TEST_SUITE_P(every_kind, command_line_error, ::testing::Values(
     wrong_command_line{{"--seiten=5-2", "DOC"}, "der Bereich 5-2 laeuft rueckwaerts"},
     wrong_command_line{{"--seiten=3,,4", "DOC"}, "ein Eintrag ist leer"},
     wrong_command_line{{"--rueckseite=ja", "DOC"}, "--rueckseite hat keinen Wert"},
+    wrong_command_line{{"--falzung=oktavo", "DOC"}, "unbekannte Falzung \"oktavo\", moeglich sind folio, quart, oktav, sedez"},
     wrong_command_line{{"DOC", "--testdrucken"}, "\"--testdrucken\""}));
 
 // Options that the layout has no use for, and the two layouts together.
@@ -529,7 +530,8 @@ INSTANTIATE_TEST_SUITE_P(layouts, command_line_error, ::testing::Values(
     wrong_command_line{{"--schneiden", "--papierdicke=0,1", "DOC"},
                        "Option --papierdicke geht nicht zusammen mit --schneiden"},
     wrong_command_line{{"--zine", "--vorsatz=1", "DOC"}, "Option --vorsatz geht nicht zusammen mit --zine"},
-    wrong_command_line{{"--zine", "--umschlag", "DOC", "DOC"}, "Option --umschlag geht nicht zusammen mit --zine"}));
+    wrong_command_line{{"--zine", "--umschlag", "DOC", "DOC"}, "Option --umschlag geht nicht zusammen mit --zine"},
+    wrong_command_line{{"--zine", "--falzung=quart", "DOC"}, "Option --falzung geht nicht zusammen mit --zine"}));
 
 // Known only once the document is read: still a wrong command line.
 INSTANTIATE_TEST_SUITE_P(page_lists_past_the_end, command_line_error, ::testing::Values(

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <numeric>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -177,6 +178,55 @@ INSTANTIATE_TEST_SUITE_P(booklets, layout, ::testing::Values(
                 "everything at once", {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 0, 12}},
     layout_case{7, {}, {"--vorsatz=2", "-d"}, "end leaves", {1, 0, 0, 0, 0, 2, 3, 4, 5, 6, 7, 0, 0, 0, 0, 0}}));
 
+// A sheet folded more than once: the side divided into its cells, each
+// page fitted and centred in its own, every page of the document once and
+// the cells past its end blank. Which way each page stands and where it
+// lands once folded, the printed booklet's tests tell.
+struct folded_layout_case {
+    const char* folding;
+    int columns;
+    int rows;
+    int page_count;
+    std::vector<std::string> options;
+};
+
+TEST(layout, a_sheet_folded_more_than_once_shows_each_page_fitted_in_its_cell)
+{
+    scratch_folder folder;
+    for (const folded_layout_case& c : {
+             folded_layout_case{"quart", 2, 2, 13, {}},
+             folded_layout_case{"oktav", 4, 2, 13, {"-d", "-r"}},
+             folded_layout_case{"sedez", 4, 4, 40, {"-b", "A3", "--rechts-nach-links"}},
+             folded_layout_case{"QUART", 2, 2, 8, {"-w", "-l", "2"}},
+         }) {
+        const std::string document = folder.path("doc.pdf");
+        make_document(document, c.page_count, all_kinds);
+        std::vector<std::string> arguments = c.options;
+        arguments.insert(arguments.end(), {std::string("--falzung=") + c.folding, "-o", folder.path("heft"), document});
+        const program_result run = run_bogenlauf_pdf(arguments);
+        ASSERT_EQ(run.exit_status, 0) << run.err;
+        const std::vector<shown_page> shown = read_pdf(document);
+        const sheet_size sheet = sheet_for(c.options);
+        std::vector<int> pages;
+        for (const std::string& name : output_names(folder.path("heft"), c.options)) {
+            for (const shown_page& side : read_pdf(name)) {
+                EXPECT_NEAR(side.width, sheet.width, 0.5) << c.folding;
+                for (const half_reading& cell : read_cells(side, shown, c.columns, c.rows)) {
+                    EXPECT_TRUE(cell.stray_words.empty()) << c.folding << ": stray words on page " << cell.page;
+                    EXPECT_TRUE(cell.page == 0 || cell.placed)
+                        << c.folding << ": page " << cell.page << " not fitted and centred in its cell";
+                    pages.push_back(cell.page);
+                }
+            }
+        }
+        std::sort(pages.begin(), pages.end());
+        const int per_sheet = 2 * c.columns * c.rows;
+        std::vector<int> wanted(static_cast<std::size_t>((c.page_count + per_sheet - 1) / per_sheet * per_sheet), 0);
+        std::iota(wanted.end() - c.page_count, wanted.end(), 1);
+        EXPECT_EQ(pages, wanted) << c.folding << ", " << c.page_count << " pages";
+    }
+}
+
 // The creep compensation as a ruler shows it: each page's outer edge moved
 // towards the fold by the creep times its sheet's place in its signature
 // (0 outermost, 1 innermost); a page that would cross the fold scaled down
@@ -249,6 +299,61 @@ TEST(layout, moves_each_page_towards_the_fold_by_its_share_of_the_creep)
         EXPECT_EQ(run.out.find(" Seiten dafuer etwas kleiner gesetzt") != std::string::npos, reduced > 0) << run.out;
         if (reduced > 0) {
             EXPECT_NE(run.out.find("sind " + std::to_string(reduced) + " Seiten dafuer"), std::string::npos) << run.out;
+        }
+    }
+}
+
+// Folded more than once, each page moves from the middle of its cell
+// towards the edge it is bound at, whichever way it stands there, by its
+// sheet's share of the creep.
+TEST(layout, moves_each_page_of_a_sheet_folded_more_than_once_towards_its_bound_edge)
+{
+    constexpr double tolerance = 0.2 * 72 / 25.4; // 0.2 mm
+    const page_size narrow{300, 841.89};
+    scratch_folder folder;
+    struct folded_creep_case {
+        std::vector<std::string> options;
+        int columns;
+        int rows;
+        int sheets_per_signature;
+        double creep;
+        bool right_to_left;
+    };
+    for (const folded_creep_case& c : {
+             folded_creep_case{{"--falzung=quart", "-l", "3", "--versatz=3"}, 2, 2, 3, 3, false},
+             folded_creep_case{{"--falzung=oktav", "-l", "2", "--versatz=2", "--rechts-nach-links"}, 4, 2, 2, 2, true},
+         }) {
+        const int per_sheet = 2 * c.columns * c.rows;
+        const int per_signature = per_sheet * c.sheets_per_signature;
+        const std::string document = folder.path("doc.pdf");
+        make_document(document, 2 * per_signature, {{narrow}, {}, {}});
+        const std::vector<shown_page> shown = read_pdf(document);
+        std::vector<std::string> arguments = c.options;
+        arguments.insert(arguments.end(), {"-o", folder.path("heft"), document});
+        ASSERT_EQ(run_bogenlauf_pdf(arguments).exit_status, 0);
+        for (const std::string& name : output_names(folder.path("heft"), c.options)) {
+            for (const shown_page& side : read_pdf(name)) {
+                const std::vector<half_reading> cells = read_cells(side, shown, c.columns, c.rows);
+                for (std::size_t at = 0; at < cells.size(); ++at) {
+                    const half_reading& cell = cells[at];
+                    const int in_signature = (cell.page - 1) % per_signature + 1;
+                    const int sheet = std::min(in_signature - 1, per_signature - in_signature) / (per_sheet / 2);
+                    const double shift = c.creep * sheet / (c.sheets_per_signature - 1) * 72 / 25.4;
+                    // The page's own left edge as seen, y downwards.
+                    const point left = cell.orientation == turn::upright       ? point{-1, 0}
+                                       : cell.orientation == turn::top_right   ? point{0, -1}
+                                       : cell.orientation == turn::upside_down ? point{1, 0}
+                                                                               : point{0, 1};
+                    const double towards = (cell.page % 2 == 1) != c.right_to_left ? 1 : -1;
+                    const double middle_x = (static_cast<double>(at % static_cast<std::size_t>(c.columns)) + 0.5) *
+                                            side.width / c.columns;
+                    const double middle_y = (static_cast<double>(at / static_cast<std::size_t>(c.columns)) + 0.5) *
+                                            side.height / c.rows;
+                    const std::string where = name + ", page " + std::to_string(cell.page);
+                    EXPECT_NEAR(cell.middle.x, middle_x + towards * shift * left.x, tolerance) << where;
+                    EXPECT_NEAR(cell.middle.y, middle_y + towards * shift * left.y, tolerance) << where;
+                }
+            }
         }
     }
 }

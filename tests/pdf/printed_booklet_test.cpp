@@ -5,6 +5,9 @@
 // printer they are meant for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <numeric>
+#include <regex>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -339,6 +342,105 @@ TEST(printed_booklet, with_a_cover_apart_prints_the_cover_on_a_sheet_of_its_own)
     }
 }
 
+// Sheets folded two, three or four times, on every printer: each folded as
+// the steps say, cut open where they say and laid into signatures, the
+// book reads page 1 to the end, every page upright, with the blank pages
+// the steps name. Page counts: one page, a full sheet, one page more, and
+// several signatures of nested sheets; and a page list.
+struct folding_case {
+    const char* folding;
+    int pages_per_sheet;
+};
+
+class printed_folded_sheets : public ::testing::TestWithParam<folding_case> {};
+
+// The blank pages the steps name: "Leer bleiben die Seiten 11 bis 16",
+// "... 10 und 11; ...", "Leer bleibt die Seite 4".
+std::vector<int> blanks_stated(const std::string& steps)
+{
+    static const std::regex line(R"(Leer bleib(?:t die Seite|en die Seiten) ([0-9, undbis]+))");
+    std::smatch found;
+    if (!std::regex_search(steps, found, line)) {
+        return {};
+    }
+    const std::string listed = found[1];
+    std::vector<int> numbers;
+    static const std::regex number(R"(\d+)");
+    for (auto match = std::sregex_iterator(listed.begin(), listed.end(), number); match != std::sregex_iterator();
+         ++match) {
+        numbers.push_back(std::stoi(match->str()));
+    }
+    if (listed.find(" bis ") != std::string::npos) {
+        std::vector<int> range;
+        for (int page = numbers.front(); page <= numbers.back(); ++page) {
+            range.push_back(page);
+        }
+        return range;
+    }
+    return numbers;
+}
+
+std::vector<int> blanks_of(const std::vector<int>& wanted)
+{
+    std::vector<int> blanks;
+    for (std::size_t at = 0; at < wanted.size(); ++at) {
+        if (wanted[at] == 0) {
+            blanks.push_back(static_cast<int>(at) + 1);
+        }
+    }
+    return blanks;
+}
+
+TEST_P(printed_folded_sheets, read_in_order_on_every_printer)
+{
+    const folding_case& folding = GetParam();
+    const int full = folding.pages_per_sheet;
+    scratch_folder folder;
+    struct count_case {
+        int page_count;
+        std::vector<std::string> more;
+        bool right_to_left;
+        int first_page = 1; // of the document in the booklet, as --seiten chooses
+    };
+    for (const count_case& c : {
+             count_case{1, {}, false},
+             count_case{full, {"--rechts-nach-links"}, true},
+             count_case{full + 1, {"--rueckseite"}, false},
+             count_case{3 * full + 3, {"-l", "2", "--rueckseite", "--rechts-nach-links"}, true},
+             count_case{full + 2, {"--seiten=2-z", "--versatz=1"}, false, 2},
+         }) {
+        const numbered_document document = numbered(folder, c.page_count);
+        std::vector<std::string> more = c.more;
+        more.push_back(std::string("--falzung=") + folding.folding);
+        const int selected = c.page_count - c.first_page + 1;
+        std::vector<int> wanted(static_cast<std::size_t>((selected + full - 1) / full * full), 0);
+        std::iota(wanted.begin(), wanted.begin() + selected, c.first_page);
+        if (has(more, "--rueckseite") && selected > 1) {
+            std::rotate(wanted.begin() + selected - 1, wanted.begin() + selected, wanted.end());
+        }
+        for (const bool duplex : {false, true}) {
+            for (const printer_options& options : every_option_set(duplex)) {
+                const printing_run run = imposed(folder, document, options, more);
+                const std::string how = described(document, options, more);
+                EXPECT_EQ(blanks_stated(run.steps), blanks_of(wanted)) << how << "\n" << run.steps;
+                for (const printer& device : every_printer(options.duplex)) {
+                    for (const habit user : every_habit(options.duplex)) {
+                        if (!fits(device, user, options)) {
+                            continue;
+                        }
+                        const booklet_reading read =
+                            printed(device, user, options, run, {more, 0, c.right_to_left, wanted});
+                        const std::string where = device.name() + ", " + habit_name(user) + ", " + how;
+                        EXPECT_EQ(read.trouble, "") << where;
+                        EXPECT_TRUE(read.all_upright) << where << ": not every page stands upright";
+                        EXPECT_EQ(read.pages, wanted) << where;
+                    }
+                }
+            }
+        }
+    }
+}
+
 // Several documents make one booklet, their pages numbered on (5, 4 and 2
 // pages: "Seite 1" to "Seite 11"): each page once, in order, the page list
 // counting across them; with --neue-seite-rechts a blank page where a
@@ -373,6 +475,36 @@ TEST(printed_booklet, of_several_documents_holds_each_page_once_in_order)
         }
     }
 }
+
+// Folded more than once, too, any option that does not fit the printer
+// gives no book that reads right.
+TEST(printed_folded_sheets, come_out_wrong_with_any_option_that_does_not_fit)
+{
+    scratch_folder folder;
+    const numbered_document document = numbered(folder, 13);
+    std::vector<int> wanted = in_order(13);
+    wanted.resize(16, 0);
+    for (const bool duplex : {false, true}) {
+        for (const printer_options& options : every_option_set(duplex)) {
+            const printing_run run = imposed(folder, document, options, {"--falzung=quart"});
+            for (const printer& device : every_printer(options.duplex)) {
+                for (const habit user : every_habit(options.duplex)) {
+                    if (fits(device, user, options)) {
+                        continue;
+                    }
+                    const booklet_reading read = printed(device, user, options, run, {{}, 0, false, wanted});
+                    EXPECT_FALSE(read.trouble.empty() && read.all_upright && read.pages == wanted)
+                        << device.name() << ", " << habit_name(user) << ", " << options.name();
+                }
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(foldings, printed_folded_sheets,
+                         ::testing::Values(folding_case{"quart", 8}, folding_case{"oktav", 16},
+                                           folding_case{"sedez", 32}),
+                         [](const ::testing::TestParamInfo<folding_case>& named) { return named.param.folding; });
 
 } // namespace
 } // namespace bogenlauf::testing

@@ -97,6 +97,10 @@ bool print_side(const printer& device, physical_sheet& sheet, const printable_si
         sheet.pages.push_back(
             {half.page, sheet.in_printer.to_sheet(page_top), sheet.in_printer.to_sheet(towards), on_face_a});
     }
+    if (!side.cells.empty()) {
+        sheet.columns = side.columns;
+        sheet.rows = static_cast<int>(side.cells.size()) / side.columns;
+    }
     for (std::size_t at = 0; at < side.cells.size(); ++at) {
         const half_reading& cell = side.cells[at];
         if (cell.page == 0) {
@@ -465,6 +469,301 @@ std::vector<line_in_space> lines_facing(const physical_sheet& sheet, bool face_u
     return lines;
 }
 
+// A sheet folded more than once, on the table: x to the right and y
+// towards the top of the title page as it lies upright, z up.
+
+// One fold as the steps name it: "Falz 2: waagerecht durch die Mitte, die
+// obere Haelfte nach hinten".
+struct stated_fold {
+    bool vertical;
+    bool lower_half_behind; // the left half, or the bottom one
+};
+
+struct stated_folding {
+    std::vector<stated_fold> folds;
+    std::vector<vector3> cut_edges; // outwards from the folded sheet, on the table
+    // The sheets of each signature, from the top; none where the steps say
+    // every folded sheet is one.
+    std::vector<int> signature_sheets;
+    bool one_sheet_each = false;
+};
+
+std::optional<stated_folding> stated_folding_of(const steps_as_read& steps)
+{
+    static const std::regex fold_pattern(
+        R"(Falz (\d+): (senkrecht|waagerecht) durch die Mitte, die (linke|rechte|obere|untere) H(?:ae|ä)lfte nach hinten)");
+    stated_folding stated;
+    const std::string& text = steps.text();
+    for (auto match = std::sregex_iterator(text.begin(), text.end(), fold_pattern); match != std::sregex_iterator();
+         ++match) {
+        const std::string half = (*match)[3];
+        stated.folds.push_back({(*match)[2] == "senkrecht", half == "linke" || half == "untere"});
+    }
+    if (stated.folds.empty()) {
+        return std::nullopt;
+    }
+    static const std::regex cut_pattern(R"(Den gefalteten Bogen (.*?) aufschneiden)");
+    if (const std::optional<std::smatch> cut = steps.find(cut_pattern)) {
+        const std::string edges = (*cut)[1];
+        for (const auto& [word, edge] : {std::pair{"(oben)", vector3{0, 1, 0}}, std::pair{"(unten)", vector3{0, -1, 0}},
+                                         std::pair{"(links)", vector3{-1, 0, 0}},
+                                         std::pair{"(rechts)", vector3{1, 0, 0}}}) {
+            if (edges.find(word) != std::string::npos) {
+                stated.cut_edges.push_back(edge);
+            }
+        }
+    }
+    stated.one_sheet_each = steps.say("Jeder gefaltete Bogen ist eine Lage");
+    static const std::regex signature_pattern(R"(Lage \d+: Bogen (\d+)(?: bis (\d+))?,)");
+    for (auto match = std::sregex_iterator(text.begin(), text.end(), signature_pattern);
+         match != std::sregex_iterator(); ++match) {
+        const int first = std::stoi((*match)[1]);
+        const int last = (*match)[2].matched ? std::stoi((*match)[2]) : first;
+        stated.signature_sheets.push_back(last - first + 1);
+    }
+    return stated;
+}
+
+// A leaf of a folded sheet: one cell with its two faces.
+struct leaf {
+    double x;
+    double y;
+    int layer = 0; // from the top
+    int page_up = 0;
+    int page_down = 0;
+    vector3 top_up{};   // the tops of its pages on the table
+    vector3 top_down{};
+};
+
+// Where two cells of the sheet hang together until cut.
+struct joint {
+    std::size_t one;
+    std::size_t other;
+    double x;
+    double y;
+};
+
+struct folded_sheet_on_table {
+    std::vector<leaf> leaves; // from the top, once folded
+    std::vector<joint> joints;
+};
+
+double along(const std::array<double, 2>& at, const pose& sheet_pose, const vector3& direction)
+{
+    return at[0] * dot(sheet_pose.long_edge, direction) + at[1] * dot(sheet_pose.short_edge, direction);
+}
+
+// The sheet as it lies on the table, its cells and their pages; `right` and
+// `towards_top` are the table's x and y in the printer's axes.
+folded_sheet_on_table laid_on_table(const physical_sheet& sheet, const vector3& right, const vector3& towards_top)
+{
+    folded_sheet_on_table laid;
+    const auto cell_at = [&](int column, int row) {
+        return std::array<double, 2>{(column + 0.5) / sheet.columns - 0.5, (row + 0.5) / sheet.rows - 0.5};
+    };
+    for (int row = 0; row < sheet.rows; ++row) {
+        for (int column = 0; column < sheet.columns; ++column) {
+            const std::array<double, 2> at = cell_at(column, row);
+            leaf cell{along(at, sheet.in_printer, right), along(at, sheet.in_printer, towards_top)};
+            for (const printed_page& page : sheet.pages) {
+                // Its place is in half cells along the long edge and the short one.
+                if (page.place[0] != 2 * column + 1 - sheet.columns || page.place[1] != 2 * row + 1 - sheet.rows) {
+                    continue;
+                }
+                const vector3 top = sheet.in_printer.to_printer(page.top);
+                const vector3 on_table{dot(top, right), dot(top, towards_top), 0};
+                const bool face_up = dot(normal_of(sheet.in_printer, page.on_face_a), up) > 0;
+                (face_up ? cell.page_up : cell.page_down) = page.number;
+                (face_up ? cell.top_up : cell.top_down) = on_table;
+            }
+            laid.leaves.push_back(cell);
+        }
+    }
+    const auto index = [&](int column, int row) { return static_cast<std::size_t>(row * sheet.columns + column); };
+    for (int row = 0; row < sheet.rows; ++row) {
+        for (int column = 0; column < sheet.columns; ++column) {
+            for (const auto& [next_column, next_row] : {std::pair{column + 1, row}, std::pair{column, row + 1}}) {
+                if (next_column < sheet.columns && next_row < sheet.rows) {
+                    const leaf& one = laid.leaves[index(column, row)];
+                    const leaf& other = laid.leaves[index(next_column, next_row)];
+                    laid.joints.push_back({index(column, row), index(next_column, next_row), (one.x + other.x) / 2,
+                                           (one.y + other.y) / 2});
+                }
+            }
+        }
+    }
+    return laid;
+}
+
+// Folds the sheet through the middle of what lies on the table, the half
+// named going behind: turned over around the line, under the other half.
+void fold_on_table(folded_sheet_on_table& sheet, const stated_fold& folded)
+{
+    const auto coordinate = [&](auto& thing) -> double& { return folded.vertical ? thing.x : thing.y; };
+    double lowest = 1;
+    double highest = -1;
+    int layers = 0;
+    for (leaf& cell : sheet.leaves) {
+        lowest = std::min(lowest, coordinate(cell));
+        highest = std::max(highest, coordinate(cell));
+        layers = std::max(layers, cell.layer + 1);
+    }
+    const double middle = (lowest + highest) / 2;
+    const auto behind = [&](double at) { return folded.lower_half_behind ? at < middle - 1e-9 : at > middle + 1e-9; };
+    const auto turned = [&](const vector3& top) {
+        return folded.vertical ? vector3{-top[0], top[1], 0} : vector3{top[0], -top[1], 0};
+    };
+    for (leaf& cell : sheet.leaves) {
+        if (behind(coordinate(cell))) {
+            coordinate(cell) = 2 * middle - coordinate(cell);
+            cell.layer = 2 * layers - 1 - cell.layer;
+            std::swap(cell.page_up, cell.page_down);
+            std::swap(cell.top_up, cell.top_down);
+            cell.top_up = turned(cell.top_up);
+            cell.top_down = turned(cell.top_down);
+        }
+    }
+    for (joint& held : sheet.joints) {
+        if (behind(coordinate(held))) {
+            coordinate(held) = 2 * middle - coordinate(held);
+        }
+    }
+}
+
+// The edge of the folded sheet where a joint lies, outwards.
+vector3 edge_of(const folded_sheet_on_table& sheet, const joint& held)
+{
+    const leaf& any = sheet.leaves.front();
+    const double dx = held.x - any.x;
+    const double dy = held.y - any.y;
+    return std::abs(dx) > std::abs(dy) ? vector3{dx > 0 ? 1 : -1, 0, 0} : vector3{0, dy > 0 ? 1 : -1, 0};
+}
+
+// The leaves of one folded sheet from the top, cut where the steps say;
+// `trouble` says where it does not hang together at its spine alone.
+std::vector<leaf> folded_and_cut(folded_sheet_on_table sheet, const stated_folding& stated, const vector3& spine,
+                                 std::string& trouble)
+{
+    for (const stated_fold& folded : stated.folds) {
+        fold_on_table(sheet, folded);
+    }
+    if (std::any_of(sheet.leaves.begin(), sheet.leaves.end(), [&](const leaf& cell) {
+            return std::abs(cell.x - sheet.leaves.front().x) > 1e-9 || std::abs(cell.y - sheet.leaves.front().y) > 1e-9;
+        })) {
+        trouble = "the folds leave part of the sheet unfolded";
+    }
+    std::vector<int> held_at_spine(sheet.leaves.size(), 0);
+    for (const joint& held : sheet.joints) {
+        const vector3 edge = edge_of(sheet, held);
+        if (std::find(stated.cut_edges.begin(), stated.cut_edges.end(), edge) != stated.cut_edges.end()) {
+            continue;
+        }
+        if (edge != spine) {
+            trouble = "leaves hang together at an edge that is not cut";
+        }
+        ++held_at_spine[held.one];
+        ++held_at_spine[held.other];
+    }
+    if (std::any_of(held_at_spine.begin(), held_at_spine.end(), [](int joints) { return joints != 1; })) {
+        trouble = trouble.empty() ? "a leaf is not held at the spine by one fold" : trouble;
+    }
+    std::sort(sheet.leaves.begin(), sheet.leaves.end(),
+              [](const leaf& one, const leaf& other) { return one.layer < other.layer; });
+    return sheet.leaves;
+}
+
+// The folded sheets of a signature laid inside one another, the first
+// outermost.
+std::vector<leaf> nested(const std::vector<std::vector<leaf>>& sheets)
+{
+    std::vector<leaf> inside;
+    for (auto sheet = sheets.rbegin(); sheet != sheets.rend(); ++sheet) {
+        const auto half = sheet->begin() + static_cast<std::ptrdiff_t>(sheet->size() / 2);
+        std::vector<leaf> around(sheet->begin(), half);
+        around.insert(around.end(), inside.begin(), inside.end());
+        around.insert(around.end(), half, sheet->end());
+        inside = around;
+    }
+    return inside;
+}
+
+booklet_reading read_folded_sheets(physical_stack finished, const steps_as_read& steps, const stated_folding& stated,
+                                   int title_page, bool right_to_left)
+{
+    booklet_reading reading;
+    const auto face_shows = [](const physical_sheet& sheet, bool face_up, int page) {
+        return std::any_of(sheet.pages.begin(), sheet.pages.end(), [&](const printed_page& printed) {
+            return printed.number == page && face_a_is(sheet, face_up) == printed.on_face_a;
+        });
+    };
+    if (finished.empty()) {
+        return {{}, false, "no sheets"};
+    }
+    // Laid so that the title page lies on top, where the steps say so.
+    if (steps.say("so hinlegen, dass die Titelseite oben liegt") && face_shows(finished.front(), false, title_page)) {
+        std::reverse(finished.begin(), finished.end());
+        for (physical_sheet& sheet : finished) {
+            sheet.in_printer = turned_around(sheet.in_printer, across_feed);
+        }
+    }
+    // Turned in its plane so that the title page stands upright.
+    const physical_sheet& top_sheet = finished.back();
+    const auto title = std::find_if(top_sheet.pages.begin(), top_sheet.pages.end(), [&](const printed_page& page) {
+        return page.number == title_page && face_a_is(top_sheet, true) == page.on_face_a;
+    });
+    if (title == top_sheet.pages.end()) {
+        return {{}, false, "the title page is not on top"};
+    }
+    const vector3 towards_top = top_sheet.in_printer.to_printer(title->top);
+    const vector3 right = cross(towards_top, up);
+    const vector3 spine{right_to_left ? 1 : -1, 0, 0};
+    std::vector<std::vector<leaf>> sheets;
+    for (auto sheet = finished.rbegin(); sheet != finished.rend(); ++sheet) {
+        sheets.push_back(folded_and_cut(laid_on_table(*sheet, right, towards_top), stated, spine, reading.trouble));
+    }
+    std::vector<int> signature_sheets = stated.signature_sheets;
+    if (stated.one_sheet_each || (signature_sheets.empty() && sheets.size() == 1)) {
+        signature_sheets.assign(sheets.size(), 1);
+    } else if (signature_sheets.empty()) {
+        signature_sheets = {static_cast<int>(sheets.size())};
+    }
+    std::size_t taken = 0;
+    for (const int count : signature_sheets) {
+        const auto first = sheets.begin() + static_cast<std::ptrdiff_t>(std::min(taken, sheets.size()));
+        const auto last = sheets.begin() + static_cast<std::ptrdiff_t>(std::min(taken + static_cast<std::size_t>(count), sheets.size()));
+        for (const leaf& turned : nested({first, last})) {
+            reading.pages.insert(reading.pages.end(), {turned.page_up, turned.page_down});
+            for (const auto& [page, top] : {std::pair{turned.page_up, turned.top_up}, std::pair{turned.page_down, turned.top_down}}) {
+                reading.all_upright = reading.all_upright && (page == 0 || top == vector3{0, 1, 0});
+            }
+        }
+        taken += static_cast<std::size_t>(count);
+    }
+    if (taken != sheets.size()) {
+        reading.trouble = "the signatures the steps name do not take every sheet";
+    }
+    return reading;
+}
+
+// The columns and rows of each side for the --falzung among the options.
+std::array<int, 2> cells_of_folding(const std::vector<std::string>& options)
+{
+    const std::vector<std::pair<std::string, std::array<int, 2>>> grids = {
+        {"quart", {2, 2}}, {"oktav", {4, 2}}, {"sedez", {4, 4}}};
+    for (std::size_t at = 0; at < options.size(); ++at) {
+        const std::string& option = options[at];
+        const std::string name = option.rfind("--falzung=", 0) == 0 ? option.substr(10)
+                                 : option == "--falzung" && at + 1 < options.size() ? options[at + 1]
+                                                                                   : "";
+        for (const auto& [known, grid] : grids) {
+            if (name == known) {
+                return grid;
+            }
+        }
+    }
+    return {2, 1};
+}
+
 } // namespace
 
 vector3 pose::to_sheet(const vector3& v) const
@@ -586,10 +885,15 @@ printing_run imposed_files(const std::string& prefix, const std::string& documen
     const program_result run = run_bogenlauf_pdf(arguments);
     EXPECT_EQ(run.exit_status, 0) << run.err;
     printing_run made{{}, run.out};
+    const std::array<int, 2> grid = cells_of_folding(more);
     for (const std::string& name : output_names(prefix, options.arguments())) {
         made.files.emplace_back();
-        for (const side_reading& side : read_sides(name, shown)) {
-            made.files.back().push_back({side, {}});
+        for (const shown_page& side : read_pdf(name)) {
+            if (grid[1] == 1) {
+                made.files.back().push_back({read_side(side, shown), {}});
+            } else {
+                made.files.back().push_back({{}, {}, read_cells(side, shown, grid[0], grid[1]), grid[0]});
+            }
         }
     }
     return made;
@@ -613,9 +917,11 @@ printing_run imposed_zines(const std::string& prefix, const std::string& documen
     return made;
 }
 
-printing_run test_print_files(const std::string& prefix, const printer_options& options)
+printing_run test_print_files(const std::string& prefix, const printer_options& options,
+                              const std::vector<std::string>& more)
 {
     std::vector<std::string> arguments = options.arguments();
+    arguments.insert(arguments.end(), more.begin(), more.end());
     arguments.insert(arguments.end(), {"--testdruck", "-o", prefix});
     const program_result run = run_bogenlauf_pdf(arguments);
     EXPECT_EQ(run.exit_status, 0) << run.err;
@@ -665,6 +971,9 @@ printing_outcome print_as_the_steps_say(const printer& device, habit user, const
 booklet_reading read_booklet(const physical_stack& finished, const std::string& steps, int title_page,
                              int sheets_per_signature, bool right_to_left)
 {
+    if (const std::optional<stated_folding> stated = stated_folding_of(steps_as_read(steps))) {
+        return read_folded_sheets(finished, steps_as_read(steps), *stated, title_page, right_to_left);
+    }
     booklet_reading reading;
     stack read = as_read(finished, reading.all_upright);
     // Laid so that the title page lies on top, where the steps say so.

@@ -87,7 +87,8 @@ std::vector<printer_options> every_option_set(bool duplex);
 struct printable_side {
     side_reading halves;
     std::vector<text_line> lines;
-    // A zine's side instead of halves: its cells row by row, in columns.
+    // A zine's side, or one of a sheet folded more than once, instead of
+    // halves: its cells row by row, in columns.
     std::vector<half_reading> cells{};
     int columns = 0;
 };
@@ -102,7 +103,7 @@ struct printing_run {
 };
 
 // The files that bogenlauf-pdf writes for the document with the options
-// and `more`.
+// and `more`, their sides divided into the cells of the --falzung in `more`.
 printing_run imposed_files(const std::string& prefix, const std::string& document,
                            const std::vector<shown_page>& shown, const printer_options& options,
                            const std::vector<std::string>& more = {});
@@ -113,8 +114,9 @@ printing_run imposed_zines(const std::string& prefix, const std::string& documen
                            const std::vector<shown_page>& shown, const printer_options& options,
                            const std::vector<std::string>& more = {});
 
-// The test print for the options.
-printing_run test_print_files(const std::string& prefix, const printer_options& options);
+// The test print for the options and `more`.
+printing_run test_print_files(const std::string& prefix, const printer_options& options,
+                              const std::vector<std::string>& more = {});
 
 using vector3 = std::array<int, 3>;
 
@@ -156,6 +158,8 @@ struct physical_sheet {
     std::vector<printed_page> pages;
     std::vector<printed_line> lines;
     std::optional<pencil_cross> cross;
+    int columns = 0; // the cells of each side where they are printed instead of halves
+    int rows = 0;
 };
 
 using physical_stack = std::vector<physical_sheet>; // front() lies at the bottom
@@ -178,9 +182,17 @@ printing_outcome print_as_the_steps_say(const printer& device, habit user, const
 // turn, from the right with `right_to_left`. The pages in reading order, 0
 // for a blank one; `all_upright` tells whether every page stands the same
 // way up.
+//
+// Where the steps fold each sheet more than once, the sheets are taken from
+// the top one by one and folded as the steps' folds say, the half they name
+// going behind, cut open where they say, and laid into signatures as they
+// say (`sheets_per_signature` is not used then); the book must then hang
+// together at its spine alone, on the left (or the right), every leaf held
+// there, or `trouble` says what is wrong.
 struct booklet_reading {
     std::vector<int> pages;
     bool all_upright = true;
+    std::string trouble;
 };
 
 booklet_reading read_booklet(const physical_stack& finished, const std::string& steps, int title_page,

@@ -43,6 +43,8 @@ TEST(printing_steps, name_the_counts_and_every_blank_page)
              summary_case{10, {}, "10 Seiten, ein Heft mit 12 Seiten auf 3 Bogen A4 quer.", "Leer bleiben die Seiten 11 und 12."},
              summary_case{10, {"--rueckseite"}, "10 Seiten, ein Heft mit 12 Seiten auf 3 Bogen A4 quer.",
                           "Leer bleiben die Seiten 10 und 11; die letzte Seite bleibt die Rueckseite, Seite 12."},
+             summary_case{10, {"--falzung=oktav"}, "10 Seiten, ein Heft mit 16 Seiten auf 1 Bogen A4 quer.",
+                          "Leer bleiben die Seiten 11 bis 16."},
              summary_case{10, {"--seiten=2-4"}, "10 Seiten, davon 3 gewaehlt (2-4), ein Heft mit 4 Seiten auf 1 Bogen A4 quer.",
                           "Leer bleibt die Seite 4."},
          }) {
@@ -242,6 +244,18 @@ TEST(printing_steps, say_where_each_signature_starts)
                             {"3 Zines mit je 8 Seiten auf 3 Bogen", "   Zine 1: Bogen 1, Seiten 1 bis 8\n",
                              "   Zine 3: Bogen 3, Seiten 17 bis 24\n"},
                             false},
+             // Folded more than once, each folded sheet is a signature, or
+             // -l of them laid inside one another; none is too thick.
+             signature_case{200, {"--falzung=quart"},
+                            {"Jeder gefaltete Bogen ist eine Lage, das sind 25 Lagen: der Reihe nach\n"
+                             "   aufeinandergelegt, Lage 1 oben, ergeben sie das Heft.\n"},
+                            false},
+             signature_case{40, {"--falzung=oktav", "-l", "2"},
+                            {"   Das sind 2 Lagen:\n", "   Lage 1: Bogen 1 bis 2, Seiten 1 bis 32\n",
+                             "   Lage 2: Bogen 3, Seiten 33 bis 48\n",
+                             "   Die gefalteten Bogen jeder Lage ineinanderlegen, den ersten aussen"},
+                            false},
+             signature_case{12, {"--falzung=sedez", "-d"}, {"2. Den Stapel so", "   Das ist das Heft.\n"}, false},
          }) {
         const program_result run = run_on_pages(folder, c.page_count, c.options);
         ASSERT_EQ(run.exit_status, 0) << run.err;
@@ -310,7 +324,9 @@ TEST(printing_steps, of_every_mode_stay_within_80_columns)
                                                           std::vector<std::string>{"-l", "auto", "--vorsatz=10", "--versatz=10",
                                                                                    "--papierdicke=0,05", document},
                                                           std::vector<std::string>{"--umschlag", folder.path("umschlag.pdf"),
-                                                                                   document}}) {
+                                                                                   document},
+                                                          std::vector<std::string>{"--falzung=sedez", "-l", "2",
+                                                                                   "--rechts-nach-links", document}}) {
                 std::vector<std::string> arguments = options.arguments();
                 arguments.insert(arguments.end(), more.begin(), more.end());
                 const program_result run = run_bogenlauf_pdf(arguments);

@@ -3,7 +3,8 @@
 // options and then made again with whatever its sheets or its steps say:
 // printed and read as its steps say, it shows no verdict before the turn
 // they ask for, leads to options that fit within two test prints, says so
-// when made with them, and those give the booklet. Each set's files are
+// when made with them, and those give the booklet, folded once or, the same
+// test print made with --falzung=oktav, three times. Each set's files are
 // made and read once.
 #include <gtest/gtest.h>
 
@@ -48,49 +49,55 @@ TEST_P(test_print, leads_every_printer_and_habit_from_any_options_to_a_booklet_t
     const std::string document = folder.path("doc.pdf");
     make_document(document, 13);
     const std::vector<shown_page> shown = read_pdf(document);
-    runs_by_options test_prints;
-    runs_by_options booklets;
-    const auto test_print_of = [&](const printer_options& options) {
-        return test_print_files(folder.path("test"), options);
-    };
-    const auto booklet_of = [&](const printer_options& options) {
-        return imposed_files(folder.path("heft"), document, shown, options);
-    };
-    for (const printer& device : every_printer(duplex)) {
-        for (const habit user : every_habit(duplex)) {
-            for (const printer_options& start : every_option_set(duplex)) {
-                const std::string how = device.name() + ", " + habit_name(user) + ", starting with " + start.name();
-                printer_options options = start;
-                bool all_fits = false;
-                int rounds = 0;
-                while (rounds < most_rounds && !all_fits) {
-                    ++rounds;
-                    const std::string round = how + ", test print " + std::to_string(rounds) + " with " + options.name();
-                    const printing_run& run = test_prints.of(options, test_print_of);
-                    const printing_outcome printed = print_as_the_steps_say(device, user, options, run, 2);
-                    const printer_options before = options;
-                    if (printed.test_again_with) {
-                        options = *printed.test_again_with;
-                    } else {
-                        const test_print_verdict verdict = read_test_print(printed.finished, options, run.steps);
-                        ASSERT_EQ(verdict.trouble, "") << round;
-                        EXPECT_FALSE(verdict.verdict_in_sight) << round << ": a verdict in sight before the turn";
-                        EXPECT_EQ(verdict.upright_verdicts, 1) << round << ": not one verdict upright after the turn";
-                        all_fits = verdict.fits;
-                        options = verdict.options;
+    for (const std::vector<std::string>& folding :
+         {std::vector<std::string>{}, std::vector<std::string>{"--falzung=oktav"}}) {
+        runs_by_options test_prints;
+        runs_by_options booklets;
+        const auto test_print_of = [&](const printer_options& options) {
+            return test_print_files(folder.path("test"), options, folding);
+        };
+        const auto booklet_of = [&](const printer_options& options) {
+            return imposed_files(folder.path("heft"), document, shown, options, folding);
+        };
+        for (const printer& device : every_printer(duplex)) {
+            for (const habit user : every_habit(duplex)) {
+                for (const printer_options& start : every_option_set(duplex)) {
+                    const std::string how = device.name() + ", " + habit_name(user) + ", starting with " + start.name() +
+                                            (folding.empty() ? "" : " " + folding.front());
+                    printer_options options = start;
+                    bool all_fits = false;
+                    int rounds = 0;
+                    while (rounds < most_rounds && !all_fits) {
+                        ++rounds;
+                        const std::string round = how + ", test print " + std::to_string(rounds) + " with " + options.name();
+                        const printing_run& run = test_prints.of(options, test_print_of);
+                        const printing_outcome printed = print_as_the_steps_say(device, user, options, run, 2);
+                        const printer_options before = options;
+                        if (printed.test_again_with) {
+                            options = *printed.test_again_with;
+                        } else {
+                            const test_print_verdict verdict = read_test_print(printed.finished, options, run.steps);
+                            ASSERT_EQ(verdict.trouble, "") << round;
+                            EXPECT_FALSE(verdict.verdict_in_sight) << round << ": a verdict in sight before the turn";
+                            EXPECT_EQ(verdict.upright_verdicts, 1) << round << ": not one verdict upright after the turn";
+                            all_fits = verdict.fits;
+                            options = verdict.options;
+                        }
+                        EXPECT_EQ(all_fits, options == before) << round << ": names no other options, or others with "
+                                                                          "ALLES PASST";
                     }
-                    EXPECT_EQ(all_fits, options == before) << round << ": names no other options, or others with "
-                                                                      "ALLES PASST";
-                }
-                EXPECT_TRUE(all_fits) << how << ": still no fit after " << rounds << " test prints";
-                EXPECT_EQ(rounds == 1, fits(device, user, start)) << how << ": " << rounds << " test prints";
+                    EXPECT_TRUE(all_fits) << how << ": still no fit after " << rounds << " test prints";
+                    EXPECT_EQ(rounds == 1, fits(device, user, start)) << how << ": " << rounds << " test prints";
 
-                const printing_run& booklet = booklets.of(options, booklet_of);
-                const booklet_reading read = read_booklet(
-                    print_as_the_steps_say(device, user, options, booklet, 4).finished, booklet.steps, 1, 0, false);
-                EXPECT_TRUE(read.all_upright) << how << ", ends with " << options.name() << ": pages upside down";
-                EXPECT_EQ(read.pages, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 0, 0, 0}))
-                    << how << ", ends with " << options.name();
+                    const printing_run& booklet = booklets.of(options, booklet_of);
+                    const std::size_t sheets = booklet.files.front().size() / (duplex ? 2 : 1);
+                    const booklet_reading read = read_booklet(
+                        print_as_the_steps_say(device, user, options, booklet, sheets).finished, booklet.steps, 1, 0, false);
+                    EXPECT_EQ(read.trouble, "") << how << ", ends with " << options.name();
+                    EXPECT_TRUE(read.all_upright) << how << ", ends with " << options.name() << ": pages upside down";
+                    EXPECT_EQ(read.pages, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 0, 0, 0}))
+                        << how << ", ends with " << options.name();
+                }
             }
         }
     }

@@ -122,6 +122,7 @@ const cases = [
   { document: "Buchblock.pdf", make: made(9), options: ["--schneiden", "-l", "2", "--rechts-nach-links"] },
   { document: "Zine.pdf", make: made(10), options: ["--zine", "-d", "--rueckseite"] },
   { document: "kein Zine.pdf", make: made(10), options: ["--zine", "-l", "2"] },
+  { document: "Taschenbuch.pdf", make: made(21), options: ["--falzung", "oktav", "-l", "2", "-w"] },
   {
     document: "eine Seite.pdf",
     make: made(1),
