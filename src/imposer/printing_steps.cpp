@@ -191,8 +191,10 @@ user_text creep_note(const imposing_settings& settings, const booklet_plan& plan
 user_text marks_note(const imposing_settings& settings, const booklet_plan& plan)
 {
     const sheet_marks& marks = settings.marks;
+    // A cut stack has no fold to mark.
+    const bool folds_drawn = marks.folds && plan.layout != binding_layout::cut_and_stack;
     std::vector<std::string> names;
-    for (const auto& [drawn, name] : {std::pair{marks.folds, "Falzmarken"}, std::pair{marks.cuts, "Schnittmarken"},
+    for (const auto& [drawn, name] : {std::pair{folds_drawn, "Falzmarken"}, std::pair{marks.cuts, "Schnittmarken"},
                                       std::pair{marks.sewing, "Heftlöcher"}, std::pair{marks.collation, "Lagenmarken"}}) {
         if (drawn) {
             names.emplace_back(name);

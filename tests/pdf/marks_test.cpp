@@ -523,5 +523,21 @@ TEST(marks, leave_pages_that_fill_their_half_just_enough_room_and_the_steps_say_
     }
 }
 
+// A cut stack is not folded: its steps name no fold marks, which it has
+// none of.
+TEST(marks, named_in_the_steps_are_those_drawn)
+{
+    scratch_folder folder;
+    const std::string document = folder.path("doc.pdf");
+    make_document(document, 8);
+    for (const auto& [marks, said] : {std::pair{"--marken", "\nMarken: Schnittmarken.\n"},
+                                      std::pair{"--marken=falz", "\n\nEinseitig"}}) {
+        const program_result run = run_bogenlauf_pdf({"--schneiden", marks, document});
+        ASSERT_EQ(run.exit_status, 0) << run.err;
+        EXPECT_NE(run.out.find(said), std::string::npos) << marks << "\n" << run.out;
+        EXPECT_EQ(run.out.find("Falzmarken"), std::string::npos) << marks << "\n" << run.out;
+    }
+}
+
 } // namespace
 } // namespace bogenlauf::testing
