@@ -67,6 +67,7 @@ check "A3|A4|A5|Legal|Letter|Tabloid" _bogenlauf_pdf bogenlauf-pdf -b ""
 check "Legal|Letter" _bogenlauf_pdf bogenlauf-pdf -db L
 check "oktav" _bogenlauf_pdf bogenlauf-pdf --falzung o
 check "folio" _bogenlauf_pdf bogenlauf-pdf --falzung = f
+check "endformat" _bogenlauf_pdf bogenlauf-pdf --seitenrahmen = e
 # Documents: PDF files in any case and folders, also names with spaces.
 check "-strich.pdf|GROSS.PDF|bericht.pdf|folder|mein heft.pdf" _bogenlauf_pdf bogenlauf-pdf -d ""
 check "mein heft.pdf" _bogenlauf_pdf bogenlauf-pdf -r mein
@@ -77,18 +78,16 @@ check "notizen.txt" _bogenlauf_pdf bogenlauf-pdf bericht.pdf -o no
 check "" _bogenlauf_pdf bogenlauf-pdf no
 
 # Every option of the table is offered, and after each the completion offers
-# what the table says follows it: nothing to be typed, the sheet formats,
-# the foldings, any file name, or the documents again after a switch or an
-# option whose value is attached where given, also where a short option ends
-# a group of all the switches' letters.
+# what the table says follows it: nothing to be typed, the words the value is
+# one of, any file name, or the documents again after a switch or an option
+# whose value is attached where given, also where a short option ends a group
+# of all the switches' letters.
 documents="-strich.pdf|GROSS.PDF|bericht.pdf|folder|mein heft.pdf"
 if [ -n "$listing" ]; then
   sorted() { tr ' ' '\n' | grep -v '^$' | LC_ALL=C sort | paste -sd '|'; }
-  formats=$(sed -n 's/^sheet_formats //p' <<<"$listing" | sorted)
-  foldings=$(sed -n 's/^foldings //p' <<<"$listing" | sorted)
   offered=(--)
   letters=
-  while read -r _ short long kind; do
+  while read -r _ short long kind _; do
     [ "$short" != . ] && offered+=("$short")
     if [ "$long" != . ]; then
       case $kind in
@@ -101,7 +100,7 @@ if [ -n "$listing" ]; then
   done < <(grep '^option ' <<<"$listing")
   check "$(printf '%s ' "${offered[@]}" | sorted)" _bogenlauf_pdf bogenlauf-pdf -
 
-  while read -r _ short long kind; do
+  while read -r _ short long kind words; do
     names=()
     [ "$short" != . ] && names+=("$short" "-$letters${short#-}")
     [ "$long" != . ] && names+=("$long")
@@ -109,15 +108,14 @@ if [ -n "$listing" ]; then
       case $kind in
         switch | optional) check "$documents" _bogenlauf_pdf bogenlauf-pdf "$name" "" ;;
         typed) check "" _bogenlauf_pdf bogenlauf-pdf "$name" "" ;;
-        sheet_format) check "$formats" _bogenlauf_pdf bogenlauf-pdf "$name" "" ;;
-        folding) check "$foldings" _bogenlauf_pdf bogenlauf-pdf "$name" "" ;;
+        word) check "$(sorted <<<"$words")" _bogenlauf_pdf bogenlauf-pdf "$name" "" ;;
         file_name) check "notizen.txt" _bogenlauf_pdf bogenlauf-pdf "$name" no ;;
         *) echo "FAIL $name: unknown kind of value '$kind'"; failures=$((failures + 1)) ;;
       esac
     done
-    # "--name=" is split at the "="; what follows is typed, or a folding.
-    if [ "$long" != . ] && [ "$kind" = folding ]; then
-      check "$foldings" _bogenlauf_pdf bogenlauf-pdf "$long" = ""
+    # "--name=" is split at the "="; what follows is typed, or one of the words.
+    if [ "$long" != . ] && [ "$kind" = word ]; then
+      check "$(sorted <<<"$words")" _bogenlauf_pdf bogenlauf-pdf "$long" = ""
     elif [ "$long" != . ] && [ "$kind" != switch ]; then
       check "" _bogenlauf_pdf bogenlauf-pdf "$long" = ""
     fi

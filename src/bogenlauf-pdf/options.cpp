@@ -103,14 +103,15 @@ const std::vector<option>& every_option()
          "und --unten-zuerst zum Drucker passen; ohne Dokument",
          [](command_line& read, std::string_view, std::string_view) { ask_for(read, request::test_print); }},
 
-        {group::booklet, '\0', "falzung", "ART", value_kind::folding, false,
+        {group::booklet, '\0', "falzung", "ART", value_kind::word, false,
          "wie oft jeder Bogen gefaltet wird: folio (Vorgabe) einmal, mit\n"
          "2 Seiten auf jeder Bogenseite; quart zweimal, 4 Seiten; oktav\n"
          "dreimal, 8 Seiten; sedez viermal, 16 Seiten; gefaltet dort\n"
          "aufgeschnitten, wo ein Falz die Blätter verbindet",
          [](command_line& read, std::string_view, std::string_view value) {
              read.settings.sheet_folding = taken(imposer::read_folding(value));
-         }},
+         },
+         imposer::folding_names},
         {group::booklet, '\0', "schneiden", "", value_kind::none, false,
          "schneiden statt falten: den gedruckten Stapel in der Mitte\n"
          "durchschneiden und die Hälften aufeinanderlegen, für Klebe-\n"
@@ -183,22 +184,24 @@ const std::vector<option>& every_option()
          [](command_line& read, std::string_view, std::string_view value) {
              read.settings.margin = taken(imposer::read_margin(value));
          }},
-        {group::booklet, '\0', "skalierung", "ART", value_kind::typed, false,
+        {group::booklet, '\0', "skalierung", "ART", value_kind::word, false,
          "einpassen (Vorgabe): jede Seite so groß wie ihre Hälfte\n"
          "erlaubt; original: in ihrer eigenen Größe, abgelehnt, wenn sie\n"
          "nicht passt; fuellen: füllt die Hälfte, was übersteht, wird an\n"
          "beiden Seiten gleich abgeschnitten",
          [](command_line& read, std::string_view, std::string_view value) {
              read.settings.scaling = taken(imposer::read_scaling(value));
-         }},
-        {group::booklet, '\0', "seitenrahmen", "RAHMEN", value_kind::typed, false,
+         },
+         imposer::scaling_names},
+        {group::booklet, '\0', "seitenrahmen", "RAHMEN", value_kind::word, false,
          "was von jeder Seite gesetzt wird: ansicht (Vorgabe), was ein\n"
          "Betrachter zeigt (CropBox); endformat, die fertige Seite einer\n"
          "Druckvorlage (TrimBox); anschnitt, die fertige Seite, ihr\n"
          "Anschnitt (BleedBox) darum bis an den Rand ihrer Hälfte",
          [](command_line& read, std::string_view, std::string_view value) {
              read.settings.frame = taken(imposer::read_frame(value));
-         }},
+         },
+         imposer::frame_names},
         {group::booklet, '\0', "seiten", "LISTE", value_kind::typed, false,
          "nur diese Seiten des Dokuments, in dieser Reihenfolge, etwa\n"
          "3-18,21; z ist die letzte Seite",
@@ -240,10 +243,10 @@ const std::vector<option>& every_option()
              read.settings.marks.sewing_margin = taken(imposer::read_sewing_margin(value));
              read.settings.marks.sewing = true;
          }},
-        {group::booklet, 'b', "", "FORMAT", value_kind::sheet_format, false,
+        {group::booklet, 'b', "", "FORMAT", value_kind::word, false,
          "der Bogen, immer quer: A4 (Vorgabe), A3, A5, Letter, Legal,\n"
          "Tabloid",
-         take_sheet_format},
+         take_sheet_format, imposer::sheet_format_names},
         {group::booklet, 'o', "", "PRÄFIX", value_kind::file_name, true,
          "die Ausgabedateien beginnen mit PRÄFIX (ohne .pdf am Ende)\n"
          "statt mit DOKUMENT-heft; ist PRÄFIX ein Ordner oder endet es\n"

@@ -16,9 +16,10 @@ namespace bogenlauf::pdf {
 enum class option_group { printer, booklet, information };
 
 // What follows an option that takes a value, as the completion offers it;
-// `optional` is typed and may be left out, attached with "=" where given
-// ("--marken", "--marken=lage"), so that a document can follow the option.
-enum class value_kind { none, typed, sheet_format, folding, file_name, optional };
+// `word` is one of the option's `words`; `optional` is typed and may be left
+// out, attached with "=" where given ("--marken", "--marken=lage"), so that
+// a document can follow the option.
+enum class value_kind { none, typed, word, file_name, optional };
 
 // Takes the option into what the command line asks for; `given` is the
 // option as it was given, for the line that refuses its value, which is
@@ -34,6 +35,7 @@ struct option {
     bool command_line_only;      // not on the browser page, as -o: the browser saves where it is told
     std::string_view help;       // the help screen's lines, without their indentation
     take_option take;
+    std::string_view words{};    // of a `word` value, comma-separated, as the help screen lists them
 };
 
 // Every option in the order of the help screen.

@@ -44,8 +44,14 @@ option_value<double> read_binding_offset(std::string_view value);
 // of --versatz.
 option_value<double> read_margin(std::string_view value);
 
+// The names of "--skalierung=ART" for the completion, the default first.
+inline constexpr const char* scaling_names = "einpassen, original, fuellen";
+
 // The way of "--skalierung=einpassen|original|fuellen".
 option_value<page_scaling> read_scaling(std::string_view value);
+
+// The names of "--seitenrahmen=RAHMEN" for the completion, the default first.
+inline constexpr const char* frame_names = "ansicht, endformat, anschnitt";
 
 // The box of "--seitenrahmen=ansicht|endformat|anschnitt".
 option_value<page_frame> read_frame(std::string_view value);

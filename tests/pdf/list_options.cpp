@@ -1,15 +1,12 @@
 // Lists bogenlauf-pdf's table of options for the tests that are not written
 // in C++ (the bash completion's): one line for each option, its short and
-// its long name ("." for none) and what follows it, then the sheet formats
-// and the foldings.
+// its long name ("." for none), what follows it and, for a value that is one
+// of a list of words, those words.
 //   list_options
 #include <cstdio>
 #include <string>
-#include <utility>
 
 #include "bogenlauf-pdf/options.hpp"
-#include "imposer/option_values.hpp"
-#include "imposer/sheet_format.hpp"
 
 namespace {
 
@@ -21,10 +18,8 @@ const char* kind_name(bogenlauf::pdf::value_kind kind)
         return "switch";
     case value_kind::typed:
         return "typed";
-    case value_kind::sheet_format:
-        return "sheet_format";
-    case value_kind::folding:
-        return "folding";
+    case value_kind::word:
+        return "word";
     case value_kind::file_name:
         return "file_name";
     case value_kind::optional:
@@ -40,15 +35,12 @@ int main()
     for (const bogenlauf::pdf::option& listed : bogenlauf::pdf::every_option()) {
         const std::string letter = listed.letter == '\0' ? "." : std::string{'-', listed.letter};
         const std::string long_name = listed.long_name.empty() ? "." : "--" + std::string(listed.long_name);
-        std::printf("option %s %s %s\n", letter.c_str(), long_name.c_str(), kind_name(listed.value));
-    }
-    for (const auto& [list, names] : {std::pair{"sheet_formats", bogenlauf::imposer::sheet_format_names},
-                                      std::pair{"foldings", bogenlauf::imposer::folding_names}}) {
-        std::string words = names;
+        std::string words(listed.words);
         for (std::size_t comma = words.find(','); comma != std::string::npos; comma = words.find(',')) {
             words.erase(comma, 1);
         }
-        std::printf("%s %s\n", list, words.c_str());
+        std::printf("option %s %s %s %s\n", letter.c_str(), long_name.c_str(), kind_name(listed.value),
+                    words.c_str());
     }
     return 0;
 }
