@@ -296,7 +296,7 @@ imposed_booklet impose(const std::vector<named_document>& documents, const std::
     }
     const std::int32_t page_count =
         parts.back().pages_before + static_cast<std::int32_t>(parts.back().opened.pages.size());
-    std::vector<std::int32_t> selected = selected_pages(settings.pages, page_count, all_names);
+    std::vector<std::int32_t> selected = selected_pages(settings.pages, page_count, parts.size(), all_names);
     const auto selected_count = static_cast<std::int32_t>(selected.size());
     if (settings.documents_on_right_hand_pages) {
         selected = each_document_on_a_right_hand_page(selected, pages_before);

@@ -80,7 +80,7 @@ std::variant<page_selection, user_text> read_page_selection(std::string_view lis
 }
 
 std::vector<std::int32_t> selected_pages(const page_selection& selection, std::int32_t page_count,
-                                         std::string_view document_name)
+                                         std::size_t document_count, std::string_view document_names)
 {
     std::vector<std::int32_t> pages;
     if (selection.ranges.empty()) {
@@ -93,16 +93,17 @@ std::vector<std::int32_t> selected_pages(const page_selection& selection, std::i
         const std::int32_t first = resolved(range.first, page_count);
         const std::int32_t last = resolved(range.last, page_count);
         if (std::max(first, last) > page_count) {
-            fail_on_selection(document_name, selection,
-                              "nennt Seite " + std::to_string(std::max(first, last)) + ", das Dokument hat nur " +
+            const char* who_has = document_count == 1 ? ", das Dokument hat nur " : ", die Dokumente haben zusammen nur ";
+            fail_on_selection(document_names, selection,
+                              "nennt Seite " + std::to_string(std::max(first, last)) + who_has +
                                   std::to_string(page_count) + (page_count == 1 ? " Seite" : " Seiten"));
         }
         if (last < first) {
-            fail_on_selection(document_name, selection,
+            fail_on_selection(document_names, selection,
                               "läuft von Seite " + std::to_string(first) + " rückwärts bis " + std::to_string(last));
         }
         if (pages.size() + static_cast<std::size_t>(last - first) >= static_cast<std::size_t>(largest_page_count)) {
-            fail_on_selection(document_name, selection, "wählt zu viele Seiten für ein Heft");
+            fail_on_selection(document_names, selection, "wählt zu viele Seiten für ein Heft");
         }
         for (std::int32_t page = first; page <= last; ++page) {
             pages.push_back(page);

@@ -2,6 +2,7 @@
 // take them: "3-18,21", "z" for the last page.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -28,11 +29,11 @@ struct page_selection {
 // The list read, or what is wrong with it.
 std::variant<page_selection, user_text> read_page_selection(std::string_view list);
 
-// The selected pages of a document of `page_count` pages, in the list's
-// order; every page without a list. Throws an imposing_failure on pages
-// the document does not have.
+// The selected pages of `document_count` documents of `page_count` pages
+// in all, counted across them, in the list's order; every page without a
+// list. Throws an imposing_failure on pages the documents do not have.
 std::vector<std::int32_t> selected_pages(const page_selection& selection, std::int32_t page_count,
-                                         std::string_view document_name);
+                                         std::size_t document_count, std::string_view document_names);
 
 // The document page on each page of the booklet, 0 for a blank one: the
 // selected pages, blank pages up to a multiple of `pages_per_sheet` after

@@ -537,6 +537,7 @@ INSTANTIATE_TEST_SUITE_P(layouts, command_line_error, ::testing::Values(
 INSTANTIATE_TEST_SUITE_P(page_lists_past_the_end, command_line_error, ::testing::Values(
     wrong_command_line{{"--seiten=999", "DOC"}, "doc.pdf: die Seitenliste \"999\" nennt Seite 999, das Dokument hat nur 5 Seiten"},
     wrong_command_line{{"DOC", "-d", "--seiten=1,z-2"}, "laeuft von Seite 5 rueckwaerts bis 2"},
+    wrong_command_line{{"--seiten=11", "DOC", "DOC"}, "nennt Seite 11, die Dokumente haben zusammen nur 10 Seiten"},
     wrong_command_line{{"--skalierung=original", "DOC"},
                        "doc.pdf: Seite 1 ist in Originalgroesse (210 x 297 mm) groesser als ihr Platz auf dem Bogen "
                        "(148,5 x 210 mm); ohne --skalierung=original wird sie eingepasst"},
