@@ -11,6 +11,7 @@
 #include <qpdf/QUtil.hh>
 
 #include "imposer/pdf_numbers.hpp"
+#include "imposer/standard_fonts.hpp"
 
 namespace bogenlauf::imposer {
 
@@ -467,16 +468,6 @@ QPDFObjectHandle font_named(const QPDFObjectHandle& default_resources, const std
     return fonts.isDictionary() ? fonts.getKey(name) : QPDFObjectHandle::newNull();
 }
 
-QPDFObjectHandle helvetica_in_windows_encoding()
-{
-    QPDFObjectHandle helvetica = QPDFObjectHandle::newDictionary();
-    helvetica.replaceKey("/Type", QPDFObjectHandle::newName("/Font"));
-    helvetica.replaceKey("/Subtype", QPDFObjectHandle::newName("/Type1"));
-    helvetica.replaceKey("/BaseFont", QPDFObjectHandle::newName("/Helvetica"));
-    helvetica.replaceKey("/Encoding", QPDFObjectHandle::newName("/WinAnsiEncoding"));
-    return helvetica;
-}
-
 // The font for the text: the form's font of that name where it is a simple
 // font in the encoding of Windows, else Helvetica in that encoding.
 QPDFObjectHandle font_for_text(const QPDFObjectHandle& default_resources, const std::string& name)
@@ -487,7 +478,7 @@ QPDFObjectHandle font_for_text(const QPDFObjectHandle& default_resources, const 
         (subtype.isNameAndEquals("/Type1") || subtype.isNameAndEquals("/TrueType"))) {
         return font;
     }
-    return helvetica_in_windows_encoding();
+    return standard_font("/Helvetica", font_encoding::windows);
 }
 
 // The width of the text in the font, by its widths where it gives them,
@@ -632,7 +623,7 @@ QPDFObjectHandle font_of_value(const QPDFObjectHandle& default_resources, const 
 {
     QPDFObjectHandle font = font_named(default_resources, name);
     if (!font.isDictionary()) {
-        return helvetica_in_windows_encoding();
+        return standard_font("/Helvetica", font_encoding::windows);
     }
     QPDFObjectHandle base = font.getKey("/BaseFont");
     const bool symbolic = base.isNameAndEquals("/Symbol") || base.isNameAndEquals("/ZapfDingbats");
@@ -706,12 +697,8 @@ void draw_button_appearance(QPDF& document, QPDFObjectHandle widget, const std::
     const text_appearance style = text_appearance_of(document, given.isString() ? given.getStringValue() : "");
     // Most of ZapfDingbats' symbols are about four fifths of a size wide.
     const double size = style.size > 0 ? style.size : 0.8 * std::min(width, height);
-    QPDFObjectHandle zapf = QPDFObjectHandle::newDictionary();
-    zapf.replaceKey("/Type", QPDFObjectHandle::newName("/Font"));
-    zapf.replaceKey("/Subtype", QPDFObjectHandle::newName("/Type1"));
-    zapf.replaceKey("/BaseFont", QPDFObjectHandle::newName("/ZapfDingbats"));
     QPDFObjectHandle fonts = QPDFObjectHandle::newDictionary();
-    fonts.replaceKey("/ZaDb", zapf);
+    fonts.replaceKey("/ZaDb", standard_font("/ZapfDingbats", font_encoding::font_own));
     QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
     resources.replaceKey("/Font", fonts);
     const std::string content = field_frame(widget, width, height) + "q BT " + colour_operator(style.colour, false) +

@@ -14,6 +14,7 @@
 #include "imposer/pdf_numbers.hpp"
 #include "imposer/pdf_writing.hpp"
 #include "imposer/sheet_pages.hpp"
+#include "imposer/standard_fonts.hpp"
 
 namespace bogenlauf::imposer {
 
@@ -91,13 +92,8 @@ user_text label_of(const planned_side& side)
 
 QPDFObjectHandle label_font(QPDF& preview)
 {
-    QPDFObjectHandle font = QPDFObjectHandle::newDictionary();
-    font.replaceKey("/Type", QPDFObjectHandle::newName("/Font"));
-    font.replaceKey("/Subtype", QPDFObjectHandle::newName("/Type1"));
-    font.replaceKey("/BaseFont", QPDFObjectHandle::newName("/Helvetica"));
-    font.replaceKey("/Encoding", QPDFObjectHandle::newName("/WinAnsiEncoding"));
     QPDFObjectHandle fonts = QPDFObjectHandle::newDictionary();
-    fonts.replaceKey("/Schrift", preview.makeIndirectObject(font));
+    fonts.replaceKey("/Schrift", preview.makeIndirectObject(standard_font("/Helvetica", font_encoding::windows)));
     return fonts;
 }
 

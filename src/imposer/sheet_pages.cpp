@@ -11,6 +11,7 @@
 #include "imposer/marks.hpp"
 #include "imposer/front_end_interfaces.hpp"
 #include "imposer/pdf_numbers.hpp"
+#include "imposer/standard_fonts.hpp"
 
 namespace bogenlauf::imposer {
 
@@ -372,11 +373,7 @@ private:
 // The font of the marks' numbers, made once for an output.
 QPDFObjectHandle marks_font_of(QPDF& output)
 {
-    QPDFObjectHandle font = QPDFObjectHandle::newDictionary();
-    font.replaceKey("/Type", QPDFObjectHandle::newName("/Font"));
-    font.replaceKey("/Subtype", QPDFObjectHandle::newName("/Type1"));
-    font.replaceKey("/BaseFont", QPDFObjectHandle::newName("/Helvetica"));
-    return output.makeIndirectObject(font);
+    return output.makeIndirectObject(standard_font("/Helvetica", font_encoding::font_own));
 }
 
 // The layers of the document, each shown as a printout of the document

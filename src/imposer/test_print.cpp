@@ -10,6 +10,7 @@
 #include "imposer/booklet_plan.hpp"
 #include "imposer/pdf_writing.hpp"
 #include "imposer/pdf_numbers.hpp"
+#include "imposer/standard_fonts.hpp"
 #include "imposer/user_text.hpp"
 
 // How the sheets tell. The files are those of an 8-page booklet with the
@@ -321,13 +322,8 @@ std::string content_of(const side_texts& texts, const sheet_format& sheet, doubl
 
 QPDFObjectHandle bold_font(QPDF& output)
 {
-    QPDFObjectHandle font = QPDFObjectHandle::newDictionary();
-    font.replaceKey("/Type", QPDFObjectHandle::newName("/Font"));
-    font.replaceKey("/Subtype", QPDFObjectHandle::newName("/Type1"));
-    font.replaceKey("/BaseFont", QPDFObjectHandle::newName("/Helvetica-Bold"));
-    font.replaceKey("/Encoding", QPDFObjectHandle::newName("/WinAnsiEncoding"));
     QPDFObjectHandle fonts = QPDFObjectHandle::newDictionary();
-    fonts.replaceKey("/Schrift", output.makeIndirectObject(font));
+    fonts.replaceKey("/Schrift", output.makeIndirectObject(standard_font("/Helvetica-Bold", font_encoding::windows)));
     QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
     resources.replaceKey("/Font", fonts);
     return resources;
