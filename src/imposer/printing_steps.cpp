@@ -22,6 +22,35 @@ const char* const print_as_it_is =
 constexpr std::int32_t foldable_sheets = 20;
 constexpr std::int32_t suggested_signature_sheets = 5;
 
+constexpr const char* step_indent = "   ";
+
+// The program's words as a step's paragraph: broken between words to the
+// width of the steps, each line after the first indented (as its first
+// line is by what stands before it). The breaks are those of the ASCII
+// spelling, the longer one, so that both spellings break alike and neither
+// runs over.
+std::string paragraph(std::string_view words, std::string_view indent = step_indent)
+{
+    std::string text;
+    std::size_t column = indent.size();
+    while (!words.empty()) {
+        const std::size_t end = std::min(words.find(' '), words.size());
+        const std::string_view word = words.substr(0, end);
+        words.remove_prefix(std::min(end + 1, words.size()));
+        const std::size_t width = spell(word, spelling::ascii).size();
+        if (!text.empty() && column + 1 + width > step_width) {
+            text.append("\n").append(indent);
+            column = indent.size();
+        } else if (!text.empty()) {
+            text += ' ';
+            ++column;
+        }
+        text += word;
+        column += width;
+    }
+    return text + "\n";
+}
+
 std::string pages_word(std::int32_t count)
 {
     return std::to_string(count) + (count == 1 ? " Seite" : " Seiten");
@@ -105,13 +134,15 @@ user_text blank_pages(const imposing_settings& settings, const booklet_plan& pla
     if (blanks.empty()) {
         return leaves ? "Sonst bleibt keine Seite leer.\n" : "Keine Seite bleibt leer.\n";
     }
-    user_text text = std::string(blanks.size() == 1 ? "Leer bleibt" : "Leer bleiben") + (leaves ? " außerdem" : "") +
+    std::string text = std::string(blanks.size() == 1 ? "Leer bleibt" : "Leer bleiben") + (leaves ? " außerdem" : "") +
                      (blanks.size() == 1 ? " die Seite " : " die Seiten ") +
                      listed(blanks, pages_one_by_one(plan));
-    if (settings.back_cover_last) {
-        text += "; die letzte Seite bleibt die Rückseite, Seite " + std::to_string(plan.size());
+    if (!settings.back_cover_last) {
+        return paragraph(text + ".", "");
     }
-    return text + ".\n";
+    const std::string back_cover = "die letzte Seite bleibt die Rückseite, Seite " + std::to_string(plan.size()) + ".";
+    const bool fits_one_line = spell(text + "; " + back_cover, spelling::ascii).size() <= step_width;
+    return fits_one_line ? text + "; " + back_cover + "\n" : paragraph(text + ";", "") + back_cover + "\n";
 }
 
 // "ein Heft mit 24 Seiten", "3 Zines mit je 8 Seiten".
@@ -260,34 +291,6 @@ user_text output_assumption(const imposing_settings& settings)
                                     : "Für Drucker, die bedruckt nach unten ablegen; sonst mit --bedruckt-oben.\n";
 }
 
-constexpr const char* step_indent = "   ";
-
-// The program's words as a step's paragraph: broken between words to the
-// width of the steps, each line after the first indented (as its first
-// line is by what stands before it). The breaks are those of the ASCII
-// spelling, the longer one, so that both spellings break alike and neither
-// runs over.
-std::string paragraph(std::string_view words, std::string_view indent = step_indent)
-{
-    std::string text;
-    std::size_t column = indent.size();
-    while (!words.empty()) {
-        const std::size_t end = std::min(words.find(' '), words.size());
-        const std::string_view word = words.substr(0, end);
-        words.remove_prefix(std::min(end + 1, words.size()));
-        const std::size_t width = spell(word, spelling::ascii).size();
-        if (!text.empty() && column + 1 + width > step_width) {
-            text.append("\n").append(indent);
-            column = indent.size();
-        } else if (!text.empty()) {
-            text += ' ';
-            ++column;
-        }
-        text += word;
-        column += width;
-    }
-    return text + "\n";
-}
 
 std::string with_option(bool wanted, const char* option)
 {

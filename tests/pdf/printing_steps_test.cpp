@@ -42,7 +42,7 @@ TEST(printing_steps, name_the_counts_and_every_blank_page)
              summary_case{8, {}, "8 Seiten, ein Heft mit 8 Seiten auf 2 Bogen A4 quer.", "Keine Seite bleibt leer."},
              summary_case{10, {}, "10 Seiten, ein Heft mit 12 Seiten auf 3 Bogen A4 quer.", "Leer bleiben die Seiten 11 und 12."},
              summary_case{10, {"--rueckseite"}, "10 Seiten, ein Heft mit 12 Seiten auf 3 Bogen A4 quer.",
-                          "Leer bleiben die Seiten 10 und 11; die letzte Seite bleibt die Rueckseite, Seite 12."},
+                          "Leer bleiben die Seiten 10 und 11;\ndie letzte Seite bleibt die Rueckseite, Seite 12."},
              summary_case{10, {"--falzung=oktav"}, "10 Seiten, ein Heft mit 16 Seiten auf 1 Bogen A4 quer.",
                           "Leer bleiben die Seiten 11 bis 16."},
              summary_case{10, {"--seiten=2-4"}, "10 Seiten, davon 3 gewaehlt (2-4), ein Heft mit 4 Seiten auf 1 Bogen A4 quer.",
@@ -97,7 +97,7 @@ TEST(printing_steps, say_which_signatures_l_auto_chose_and_the_blank_pages_it_ad
              summary_case{120, {}, "Keine Seite bleibt leer.", "Lagen (-l auto): 5 Lagen zu je 6 Bogen"},
              // 7 sheets as above, the blank pages before the back cover.
              summary_case{28, {"--rueckseite"},
-                          "Leer bleiben die Seiten 28, 29, 30 und 31; die letzte Seite bleibt die Rueckseite, Seite 32.",
+                          "Leer bleiben die Seiten 28, 29, 30 und 31;\ndie letzte Seite bleibt die Rueckseite, Seite 32.",
                           "Lagen (-l auto): 2 Lagen zu je 4 Bogen"},
              // 24 pages and 2 end leaves of 2 pages at either end: 8 sheets, 4 needs none.
              summary_case{24, {"--vorsatz", "2"},
@@ -123,7 +123,7 @@ TEST(printing_steps, name_the_end_leaves_and_the_other_blank_pages)
                           "Vorsatz: je 1 leeres Blatt vorn und hinten, die Seiten 2 bis 3 und 13 bis 14.\n",
                           "Leer bleiben ausserdem die Seiten 15 und 16."},
              summary_case{10, {"--vorsatz=1", "--rueckseite"}, "die Seiten 2 bis 3 und 12 bis 13.\n",
-                          "Leer bleiben ausserdem die Seiten 14 und 15; die letzte Seite bleibt die Rueckseite, Seite 16."},
+                          "Leer bleiben ausserdem die Seiten 14 und 15;\ndie letzte Seite bleibt die Rueckseite, Seite 16."},
              summary_case{8, {"--vorsatz=0"}, "8 Seiten auf 2 Bogen A4 quer.\n", "Keine Seite bleibt leer."},
          }) {
         const program_result run = run_on_pages(folder, c.page_count, c.options);
@@ -326,7 +326,9 @@ TEST(printing_steps, of_every_mode_stay_within_80_columns)
                                                           std::vector<std::string>{"--umschlag", folder.path("umschlag.pdf"),
                                                                                    document},
                                                           std::vector<std::string>{"--falzung=sedez", "-l", "2",
-                                                                                   "--rechts-nach-links", document}}) {
+                                                                                   "--rechts-nach-links", document},
+                                                          std::vector<std::string>{"--falzung=quart", "--rueckseite",
+                                                                                   "--vorsatz=2", document}}) {
                 std::vector<std::string> arguments = options.arguments();
                 arguments.insert(arguments.end(), more.begin(), more.end());
                 const program_result run = run_bogenlauf_pdf(arguments);
