@@ -301,7 +301,8 @@ imposed_booklet impose(const std::vector<named_document>& documents, const std::
     if (settings.documents_on_right_hand_pages) {
         selected = each_document_on_a_right_hand_page(selected, pages_before);
     }
-    const std::vector<std::int32_t> in_booklet = booklet_pages(selected, settings.back_cover_last, pages_per_sheet(settings));
+    const std::vector<std::int32_t> in_booklet =
+        booklet_pages(selected, settings.back_cover_last, pages_per_sheet(settings), end_leaf_pages(settings));
     std::vector<user_text> warnings = protection_notes_of(parts);
     const std::vector<user_text> cover_notes = protection_notes_of(cover_parts);
     warnings.insert(warnings.end(), cover_notes.begin(), cover_notes.end());

@@ -216,7 +216,7 @@ std::int32_t signature_sheets_of(const imposing_settings& settings, const foldin
         return settings.sheets_per_signature == 0 && scheme.folds > 1 ? 1 : settings.sheets_per_signature;
     }
     const std::int32_t pages_per_sheet = scheme.pages();
-    const auto page_count = static_cast<std::int32_t>(pages.size()) + 4 * settings.end_leaves;
+    const auto page_count = static_cast<std::int32_t>(pages.size()) + end_leaf_pages(settings);
     const std::int32_t sheets = (page_count + pages_per_sheet - 1) / pages_per_sheet;
     const std::int32_t chosen = chosen_signature_sheets(sheets, chosen_signature_range(pages_per_sheet));
     add_blank_pages(pages, round_up_to_multiple(page_count, pages_per_sheet * chosen) - page_count,
@@ -229,6 +229,11 @@ std::int32_t signature_sheets_of(const imposing_settings& settings, const foldin
 std::int32_t pages_per_sheet(const imposing_settings& settings)
 {
     return settings.layout == binding_layout::zine ? zine_pages : scheme_of(settings.sheet_folding, false).pages();
+}
+
+std::int32_t end_leaf_pages(const imposing_settings& settings)
+{
+    return 4 * settings.end_leaves;
 }
 
 booklet_plan plan_booklet(const imposing_settings& settings, std::vector<std::int32_t> booklet_pages)

@@ -81,6 +81,9 @@ struct booklet_plan {
 // The pages of one sheet of the settings' layout.
 std::int32_t pages_per_sheet(const imposing_settings& settings);
 
+// The blank pages the plan adds as end leaves, at the front and the back.
+std::int32_t end_leaf_pages(const imposing_settings& settings);
+
 // The plan of the booklet of `booklet_pages` (as booklet_pages() gives them)
 // with the settings' folding, printing and creep; the plan adds the end
 // leaves, and for -l auto chooses the signatures and fills the last.

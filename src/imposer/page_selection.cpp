@@ -113,10 +113,11 @@ std::vector<std::int32_t> selected_pages(const page_selection& selection, std::i
 }
 
 std::vector<std::int32_t> booklet_pages(std::vector<std::int32_t> selected, bool back_cover_last,
-                                        std::int32_t pages_per_sheet)
+                                        std::int32_t pages_per_sheet, std::int32_t end_leaf_pages)
 {
     const auto multiple = static_cast<std::size_t>(pages_per_sheet);
-    const std::size_t blanks = (multiple - selected.size() % multiple) % multiple;
+    const std::size_t with_leaves = selected.size() + static_cast<std::size_t>(end_leaf_pages);
+    const std::size_t blanks = (multiple - with_leaves % multiple) % multiple;
     const auto blanks_at = back_cover_last && !selected.empty() ? selected.end() - 1 : selected.end();
     selected.insert(blanks_at, blanks, 0);
     return selected;

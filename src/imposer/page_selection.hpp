@@ -36,9 +36,10 @@ std::vector<std::int32_t> selected_pages(const page_selection& selection, std::i
                                          std::size_t document_count, std::string_view document_names);
 
 // The document page on each page of the booklet, 0 for a blank one: the
-// selected pages, blank pages up to a multiple of `pages_per_sheet` after
-// them, or before the last one when it is to stay the back cover.
+// selected pages, and blank pages after them, or before the last one when
+// it is to stay the back cover, so that with the `end_leaf_pages` the plan
+// adds they make whole sheets of `pages_per_sheet`.
 std::vector<std::int32_t> booklet_pages(std::vector<std::int32_t> selected, bool back_cover_last,
-                                        std::int32_t pages_per_sheet = 4);
+                                        std::int32_t pages_per_sheet = 4, std::int32_t end_leaf_pages = 0);
 
 } // namespace bogenlauf::imposer

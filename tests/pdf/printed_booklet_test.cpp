@@ -355,10 +355,11 @@ struct folding_case {
 class printed_folded_sheets : public ::testing::TestWithParam<folding_case> {};
 
 // The blank pages the steps name: "Leer bleiben die Seiten 11 bis 16",
-// "... 10 und 11; ...", "Leer bleibt die Seite 4".
+// "... 10 und 11; ...", "Leer bleibt die Seite 4", "Leer bleiben ausserdem
+// ..." after the end leaves.
 std::vector<int> blanks_stated(const std::string& steps)
 {
-    static const std::regex line(R"(Leer bleib(?:t die Seite|en die Seiten) ([0-9, undbis]+))");
+    static const std::regex line(R"(Leer bleib(?:t|en)(?: ausserdem)? die Seiten? ([0-9, undbis]+))");
     std::smatch found;
     if (!std::regex_search(steps, found, line)) {
         return {};
@@ -380,17 +381,6 @@ std::vector<int> blanks_stated(const std::string& steps)
     return numbers;
 }
 
-std::vector<int> blanks_of(const std::vector<int>& wanted)
-{
-    std::vector<int> blanks;
-    for (std::size_t at = 0; at < wanted.size(); ++at) {
-        if (wanted[at] == 0) {
-            blanks.push_back(static_cast<int>(at) + 1);
-        }
-    }
-    return blanks;
-}
-
 TEST_P(printed_folded_sheets, read_in_order_on_every_printer)
 {
     const folding_case& folding = GetParam();
@@ -401,6 +391,7 @@ TEST_P(printed_folded_sheets, read_in_order_on_every_printer)
         std::vector<std::string> more;
         bool right_to_left;
         int first_page = 1; // of the document in the booklet, as --seiten chooses
+        int end_leaves = 0; // as --vorsatz gives them
     };
     for (const count_case& c : {
              count_case{1, {}, false},
@@ -408,21 +399,31 @@ TEST_P(printed_folded_sheets, read_in_order_on_every_printer)
              count_case{full + 1, {"--rueckseite"}, false},
              count_case{3 * full + 3, {"-l", "2", "--rueckseite", "--rechts-nach-links"}, true},
              count_case{full + 2, {"--seiten=2-z", "--versatz=1"}, false, 2},
+             count_case{full + 1, {"--vorsatz=1", "--rueckseite"}, false, 1, 1},
          }) {
         const numbered_document document = numbered(folder, c.page_count);
         std::vector<std::string> more = c.more;
         more.push_back(std::string("--falzung=") + folding.folding);
+        // The cover, the front leaves, the document's pages, the back
+        // leaves, then blank pages to the end of the last sheet, with
+        // --rueckseite before the document's last page.
         const int selected = c.page_count - c.first_page + 1;
-        std::vector<int> wanted(static_cast<std::size_t>((selected + full - 1) / full * full), 0);
-        std::iota(wanted.begin(), wanted.begin() + selected, c.first_page);
-        if (has(more, "--rueckseite") && selected > 1) {
-            std::rotate(wanted.begin() + selected - 1, wanted.begin() + selected, wanted.end());
+        const int leaf_pages = 2 * c.end_leaves;
+        const int blank = (selected + 2 * leaf_pages + full - 1) / full * full - selected - 2 * leaf_pages;
+        std::vector<int> wanted = run_of(c.first_page, c.first_page + selected - 1);
+        const bool back_cover = has(more, "--rueckseite") && selected > 1;
+        wanted.insert(wanted.end() - (back_cover ? 1 : 0), static_cast<std::size_t>(leaf_pages + blank), 0);
+        wanted.insert(wanted.begin() + 1, static_cast<std::size_t>(leaf_pages), 0);
+        std::vector<int> blanks_named;
+        const int blanks_from = 1 + 2 * leaf_pages + selected - (back_cover ? 1 : 0);
+        for (int page = blanks_from; page < blanks_from + blank; ++page) {
+            blanks_named.push_back(page);
         }
         for (const bool duplex : {false, true}) {
             for (const printer_options& options : every_option_set(duplex)) {
                 const printing_run run = imposed(folder, document, options, more);
                 const std::string how = described(document, options, more);
-                EXPECT_EQ(blanks_stated(run.steps), blanks_of(wanted)) << how << "\n" << run.steps;
+                EXPECT_EQ(blanks_stated(run.steps), blanks_named) << how << "\n" << run.steps;
                 for (const printer& device : every_printer(options.duplex)) {
                     for (const habit user : every_habit(options.duplex)) {
                         if (!fits(device, user, options)) {
