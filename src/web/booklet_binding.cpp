@@ -348,6 +348,16 @@ void write_sheet(json_writer& json, const sheet_format& sheet)
         .close('}');
 }
 
+// The preview's file, which the page shows as a flip-through, and which way
+// its spreads read; nothing of it when none is made, as for the test print.
+void write_preview(json_writer& json, const imposing_settings& settings)
+{
+    if (settings.preview && !settings.preview_name.empty()) {
+        json.key("preview").open('{').key("file").text(settings.preview_name);
+        json.key("right_to_left").truth(settings.right_to_left).close('}');
+    }
+}
+
 std::string describe_booklet(const imposed_booklet& booklet, const imposing_settings& settings)
 {
     json_writer json;
@@ -359,6 +369,7 @@ std::string describe_booklet(const imposed_booklet& booklet, const imposing_sett
     json.close(']');
     write_sheet(json, settings.sheet);
     write_pictured_sheets(json, booklet.sheets);
+    write_preview(json, settings);
     return json.close('}').json();
 }
 
@@ -456,8 +467,9 @@ void use_browser_random_data()
     QUtil::setRandomDataProvider(&provider);
 }
 
-// Runs `make` with the settings read over the defaults, its files going to
-// the worker, which forgets those of a failed run.
+// Runs `make` with the settings read over the defaults, which it may
+// complete (with the preview's name) before the booklet is described, its
+// files going to the worker, which forgets those of a failed run.
 template <typename Make>
 std::string run(std::string_view setting_lines, std::string output_prefix, Make make)
 {
@@ -485,11 +497,9 @@ std::string impose(const char* document_name, double document_size, const char* 
 {
     const auto document = std::make_shared<chosen_document>(document_name, static_cast<std::uint64_t>(document_size));
     std::string description = run(setting_lines, default_output_prefix(document_name),
-                                  [&](const imposing_settings& read, output_sink& files) {
-                                      imposing_settings with_preview = read;
-                                      with_preview.preview_name =
-                                          preview_name(without_pdf_extension(document_name));
-                                      return make_booklet(document_name, document, with_preview, files,
+                                  [&](imposing_settings& read, output_sink& files) {
+                                      read.preview_name = preview_name(without_pdf_extension(document_name));
+                                      return make_booklet(document_name, document, read, files,
                                                           [](double share) { report_progress(share); });
                                   });
     return document->changed() ? describe_failure(document->changed_line()) : description;
