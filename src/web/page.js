@@ -3,13 +3,15 @@
 // which reads it from the file, shows the progress, then the summary and the
 // printing steps as the command line writes them, the files to download
 // under the command line's names and a picture of the first sheets, with
-// the written sheet pages rendered in it; or the failure line. The test
+// the written sheet pages rendered in it, and the preview, where one is
+// made, as a flip-through; or the failure line. The test
 // print is made the same way, without a document.
 // A run is cancelled by ending its worker, and a run that made the worker's
 // memory grow gives it back the same way.
 import { build_settings_form, chosen_settings, complete_form } from "./settings_form.js";
 import { sheet_picture } from "./sheet_picture.js";
 import { forget_rendered_pages, render_sheet_pages } from "./sheet_rendering.js";
+import { forget_flip_through, show_flip_through } from "./flip_through.js";
 
 const by_id = (id) => document.getElementById(id);
 const file_input = by_id("document");
@@ -98,6 +100,8 @@ function forget_booklet() {
   by_id("picture").replaceChildren();
   by_id("picture").setAttribute("aria-busy", "false");
   forget_rendered_pages();
+  forget_flip_through();
+  by_id("no-preview").hidden = true;
 }
 
 function size_in_words(bytes) {
@@ -167,6 +171,11 @@ function show_booklet({ description, files, memory }) {
   if (description.sheets.length > 0) {
     render_sheet_pages(by_id("picture"), files);
   }
+  const preview = files.find((file) => file.name === description.preview?.file);
+  if (preview) {
+    show_flip_through(preview.blob, description.preview.right_to_left);
+  }
+  by_id("no-preview").hidden = preview !== undefined || asked_for !== impose;
   booklet.hidden = false;
   end_run(files.length === 1 ? "Fertig: eine Datei zum Herunterladen." : `Fertig: ${files.length} Dateien zum Herunterladen.`, memory);
   if (focus_on_end) {

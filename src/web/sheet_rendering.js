@@ -14,7 +14,7 @@ const range_size = 256 * 1024;
 let loading = null;
 
 // pdf.js and its worker, for every booklet shown from now on.
-function pdf_library() {
+export function pdf_library() {
   loading ??= import("./pdfjs/pdf.min.js").then((pdfjs) => {
     pdfjs.GlobalWorkerOptions.workerSrc = new URL("pdfjs/pdf.worker.min.js", import.meta.url).href;
     return { pdfjs, worker: new pdfjs.PDFWorker() };
@@ -25,7 +25,7 @@ function pdf_library() {
   });
 }
 
-function opened({ pdfjs, worker }, blob) {
+export function opened({ pdfjs, worker }, blob) {
   const source = new pdfjs.PDFDataRangeTransport(blob.size, null);
   source.requestDataRange = (begin, end) => {
     blob
@@ -36,14 +36,20 @@ function opened({ pdfjs, worker }, blob) {
   return pdfjs.getDocument({ range: source, length: blob.size, rangeChunkSize: range_size, disableAutoFetch: true, disableStream: true, worker });
 }
 
-async function rendered_page(file, number) {
+// Page `number` (from 0) of the opened file, rendered `width` pixels across.
+export async function rendered_canvas(file, number, width) {
   const page = await file.getPage(number + 1);
-  const viewport = page.getViewport({ scale: rendered_width / page.getViewport({ scale: 1 }).width });
+  const viewport = page.getViewport({ scale: width / page.getViewport({ scale: 1 }).width });
   const canvas = document.createElement("canvas");
   canvas.width = Math.round(viewport.width);
   canvas.height = Math.round(viewport.height);
   await page.render({ canvas, viewport }).promise;
   page.cleanup();
+  return canvas;
+}
+
+async function rendered_page(file, number) {
+  const canvas = await rendered_canvas(file, number, rendered_width);
   return new Promise((done) => canvas.toBlob(done));
 }
 
