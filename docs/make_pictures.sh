@@ -5,7 +5,8 @@
 # right after choosing the document on a laptop's screen,
 # docs/page-desktop.png, and on a phone, docs/page-phone.png, and its sheet
 # picture for a duplex printer flipping on the long edge,
-# docs/page-sheets.png; of the paper tray before each pass of
+# docs/page-sheets.png, and with --vorschau its steps drawn and the folded
+# booklet at pages 2 and 3, docs/page-folded.png; of the paper tray before each pass of
 # bogenlauf-pdf's steps, docs/stack.png; of the preview of that document,
 # its steps drawn, docs/preview-steps.png, and its page 2,
 # docs/preview-page.png. Needs the
@@ -73,6 +74,16 @@ node --input-type=module -e '
         }
         await wait_for_picture(session.page);
         await (await session.page.$("#first-sheets")).screenshot({ path: `${pictures}/page-sheets.png` });
+        const spread_shown = () =>
+          session.page.waitForFunction(
+            () => document.getElementById("folded").getAttribute("aria-busy") === "false" && document.querySelector("#spread canvas") !== null,
+            { timeout: 60000 }
+          );
+        await shown_after(session.page, "bericht.pdf", () => session.page.click(`#options [data-option="--vorschau"]`));
+        await spread_shown();
+        await session.page.click("#next-spread");
+        await spread_shown();
+        await (await session.page.$("#folded")).screenshot({ path: `${pictures}/page-folded.png` });
       }
     } finally {
       await session.close();
@@ -125,8 +136,9 @@ cp "$work/print.png" docs/print.png
 cp "$work/page-desktop.png" docs/page-desktop.png
 cp "$work/page-phone.png" docs/page-phone.png
 cp "$work/page-sheets.png" docs/page-sheets.png
+cp "$work/page-folded.png" docs/page-folded.png
 cp "$work/stack.png" docs/stack.png
 cp "$work/preview-steps.png" docs/preview-steps.png
 cp "$work/preview-page.png" docs/preview-page.png
 echo "docs/screen.png, docs/print.png, docs/page-desktop.png, docs/page-phone.png, docs/page-sheets.png," \
-  "docs/stack.png, docs/preview-steps.png and docs/preview-page.png made"
+  "docs/page-folded.png, docs/stack.png, docs/preview-steps.png and docs/preview-page.png made"

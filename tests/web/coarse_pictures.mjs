@@ -68,6 +68,22 @@ export function put_together(width, height, columns, rows, cells) {
   return side;
 }
 
+// The picture made `width` × `height`, each pixel the mean of those it
+// covers: for a picture rendered larger, whose thin lines then weigh as
+// little as the browser's rendering of them does.
+export function shrunk(picture, width, height) {
+  const sums = new Float64Array(width * height);
+  const counts = new Float64Array(width * height);
+  for (let y = 0; y < picture.height; ++y) {
+    for (let x = 0; x < picture.width; ++x) {
+      const into = Math.floor((y * height) / picture.height) * width + Math.floor((x * width) / picture.width);
+      sums[into] += picture.pixels[y * picture.width + x];
+      counts[into] += 1;
+    }
+  }
+  return { width, height, pixels: Uint8Array.from(sums, (sum, at) => Math.round(sum / counts[at])) };
+}
+
 // The mean difference of two pictures of one size, from 0 to 255.
 export function difference(one, other) {
   assert.deepEqual([one.width, one.height], [other.width, other.height]);

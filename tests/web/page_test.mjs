@@ -502,6 +502,154 @@ function out_of_view(selectors) {
   );
 }
 
+// Waits until the flip-through shows its spread, rendered or given up on.
+async function wait_for_flip_through() {
+  await session.page.waitForFunction(
+    () => {
+      const folded = document.getElementById("folded");
+      return !folded.hidden && folded.getAttribute("aria-busy") === "false" && document.querySelector("#spread .slot") !== null;
+    },
+    { timeout: 60000 }
+  );
+}
+
+// What the flip-through shows: its position, and each half of the spread
+// with the page its rendering names (0 for none) and the rendering as a
+// grey picture of the given size; and the steps' drawing so, as the first.
+function shown_spread(width, height, drawing_width, drawing_height) {
+  return session.page.evaluate(
+    (width, height, drawing_width, drawing_height) => {
+      // Each pixel the mean of the canvas's pixels it covers, so that thin
+      // lines count as poppler's smoothing counts them.
+      const grey = (canvas, across, down) => {
+        const colours = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+        const sums = new Float64Array(across * down);
+        const counts = new Float64Array(across * down);
+        for (let y = 0; y < canvas.height; ++y) {
+          for (let x = 0; x < canvas.width; ++x) {
+            const at = 4 * (y * canvas.width + x);
+            const into = Math.floor((y * down) / canvas.height) * across + Math.floor((x * across) / canvas.width);
+            sums[into] += 0.299 * colours[at] + 0.587 * colours[at + 1] + 0.114 * colours[at + 2];
+            counts[into] += 1;
+          }
+        }
+        return { width: across, height: down, pixels: Array.from(sums, (sum, at) => Math.round(sum / counts[at])) };
+      };
+      const halves = [...document.querySelectorAll("#spread .slot")].map((slot) => {
+        const canvas = slot.querySelector("canvas");
+        return canvas ? { page: Number(canvas.getAttribute("aria-label").replace("Seite ", "")), picture: grey(canvas, width, height) } : { page: 0 };
+      });
+      return {
+        position: document.getElementById("spread-position").textContent,
+        halves,
+        drawing: grey(document.querySelector("#step-drawing canvas"), drawing_width, drawing_height),
+        canvases: document.querySelectorAll("#folded canvas").length,
+      };
+    },
+    width,
+    height,
+    drawing_width,
+    drawing_height
+  );
+}
+
+// The spreads as the reader of a booklet of `pages` pages sees them, left
+// and right: the front cover alone, then two pages at a time, then the back
+// cover alone; the other way round from right to left.
+function reading_order(pages, right_to_left) {
+  const spreads = [[0, 1]];
+  for (let page = 2; page < pages; page += 2) {
+    spreads.push([page, page + 1]);
+  }
+  spreads.push([pages, 0]);
+  return right_to_left ? spreads.map((spread) => spread.slice().reverse()) : spreads;
+}
+
+// For a table of options with the preview: the flip-through walks through
+// the preview's pages in reading order, each half showing the preview's
+// page it names (compared with the page as poppler renders it from the
+// downloaded preview, closer than any page that looks otherwise), moved
+// by its buttons and by the arrow keys, which go forward to the left when
+// the booklet reads from right to left; Home and End go to the covers,
+// and neither moves past them. Only the pages in view are rendered.
+const flip_through_cases = [[], ["-d"], ["-r"], ["--rechts-nach-links"], ["--falzung", "quart"]];
+test("the flip-through shows the preview's spreads in order, moved by buttons and keys", async () => {
+  const [folder, downloads] = new_folders();
+  await mkdir(folder);
+  const document = path.join(folder, "Blättern.pdf");
+  await writeFile(document, pictures.blocks_document(11));
+  const [width, height, drawing_width] = [60, 88, 120];
+  const drawing_height = Math.round((drawing_width * 210) / 297);
+  const shown_now = async () => {
+    await wait_for_flip_through();
+    return shown_spread(width, height, drawing_width, drawing_height);
+  };
+  const moved = async (move) => {
+    await move();
+    return shown_now();
+  };
+  for (const options of flip_through_cases) {
+    const where = options.join(" ") || "default";
+    const right_to_left = options.includes("--rechts-nach-links");
+    await choose_options(session.page, ["--vorschau", ...options]);
+    const shown = await browser.impose_in_page(session.page, document);
+    assert.equal(shown.failure, null, where);
+    await rm(downloads, { recursive: true, force: true });
+    await mkdir(downloads);
+    await browser.download_all(session.page, downloads);
+    const preview = path.join(downloads, "Blättern-vorschau.pdf");
+    const info = spawnSync("pdfinfo", [preview], { encoding: "utf8" });
+    const pages = Number(info.stdout.match(/^Pages:\s+(\d+)/m)[1]) - 1;
+    const renders = [];
+    for (let page = 1; page <= pages + 1; ++page) {
+      const [across, down] = page === 1 ? [drawing_width, drawing_height] : [width, height];
+      const large = await pictures.rendered_page(preview, page, "-scale-to-x", String(8 * across), "-scale-to-y", String(8 * down));
+      renders.push(pictures.shrunk(large, across, down));
+    }
+    const page_picture = (page) => renders[page];
+    const expected = reading_order(pages, right_to_left);
+    const forward = right_to_left ? "ArrowLeft" : "ArrowRight";
+    const back = right_to_left ? "ArrowRight" : "ArrowLeft";
+
+    let spread = await shown_now();
+    const drawn = pictures.difference(spread.drawing, renders[0]);
+    assert.ok(2 * drawn < pictures.difference(pictures.turned_by_half_a_turn(spread.drawing), renders[0]), `${where}: the steps' drawing is not the preview's first page`);
+    await session.page.focus("#flip-through");
+    for (const [at, halves] of expected.entries()) {
+      const step = `${where}: spread ${at + 1}`;
+      assert.deepEqual(spread.halves.map((half) => half.page), halves, step);
+      const numbers = halves.filter((page) => page > 0).sort((one, other) => one - other);
+      assert.equal(spread.position, numbers.length === 1 ? `Seite ${numbers[0]} von ${pages}` : `Seiten ${numbers[0]} und ${numbers[1]} von ${pages}`, step);
+      assert.equal(spread.canvases, 1 + numbers.length, `${step}: only the pages in view are rendered`);
+      for (const half of spread.halves.filter((shown_half) => shown_half.page > 0)) {
+        const own = pictures.difference(half.picture, page_picture(half.page));
+        for (let other = 1; other <= pages; ++other) {
+          if (pictures.difference(page_picture(other), page_picture(half.page)) > 2) {
+            assert.ok(own < pictures.difference(half.picture, page_picture(other)), `${step}: page ${half.page} looks more like page ${other}`);
+          }
+        }
+      }
+      if (at + 1 < expected.length) {
+        // Buttons and keys in turn.
+        spread = await moved(at % 2 === 0 ? () => session.page.click("#next-spread") : () => session.page.keyboard.press(forward));
+      }
+    }
+    const pages_of = (shown_spread_now) => shown_spread_now.halves.map((half) => half.page);
+    assert.deepEqual(pages_of(await moved(() => session.page.click("#next-spread"))), expected.at(-1), `${where}: past the back cover`);
+    assert.deepEqual(pages_of(await moved(() => session.page.keyboard.press(back))), expected.at(-2), `${where}: back by a key`);
+    assert.deepEqual(pages_of(await moved(() => session.page.keyboard.press("Home"))), expected[0], `${where}: Home`);
+    assert.deepEqual(pages_of(await moved(() => session.page.click("#previous-spread"))), expected[0], `${where}: before the front cover`);
+    assert.deepEqual(pages_of(await moved(() => session.page.keyboard.press("End"))), expected.at(-1), `${where}: End`);
+  }
+  assert.deepEqual(await violations(), [], "with the flip-through");
+  await session.page.setViewport({ width: 320, height: 640 });
+  await session.page.click("#previous-spread");
+  await wait_for_flip_through();
+  assert.ok((await session.page.evaluate(() => document.documentElement.scrollWidth)) <= 320, "the flip-through is wider than a phone");
+  assert.deepEqual(await violations(), [], "with the flip-through on a phone");
+  await session.page.setViewport({ width: 1280, height: 800 });
+});
+
 for (const [width, height] of [
   [1280, 800],
   [390, 844],
