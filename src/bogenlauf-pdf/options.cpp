@@ -146,7 +146,7 @@ const std::vector<option>& every_option()
          [](command_line& read, std::string_view, std::string_view value) {
              read.settings.end_leaves = taken(imposer::read_end_leaves(value));
          }},
-        {group::booklet, '\0', "neue-seite-rechts", "", value_kind::none, true,
+        {group::booklet, '\0', "neue-seite-rechts", "", value_kind::none, false,
          "bei mehreren Dokumenten beginnt jedes auf einer rechten Seite\n"
          "(einer ungeraden), davor bleibt nötigenfalls eine Seite leer",
          [](command_line& read, std::string_view, std::string_view) {

@@ -1,5 +1,5 @@
 // The browser page's way into the imposition core: a plain C interface for
-// the worker. The core reads the document where it asks from the file the
+// the worker. The core reads each document where it asks from the file the
 // page chose, through the worker, and hands each file it makes to the
 // worker block by block, so that neither is held in the module's memory
 // whole; the result's description comes back as JSON.
@@ -118,6 +118,9 @@ constexpr std::array setting_rows = {
                 }},
     setting_row{"end_leaves", [](imposing_settings& settings, std::string_view value) {
                     return take_option_value(settings.end_leaves, read_end_leaves(value));
+                }},
+    setting_row{"documents_on_right_hand_pages", [](imposing_settings& settings, std::string_view value) {
+                    return take_switch(settings.documents_on_right_hand_pages, value);
                 }},
     setting_row{"right_to_left", [](imposing_settings& settings, std::string_view value) {
                     return take_switch(settings.right_to_left, value);
@@ -398,10 +401,11 @@ last_run& kept()
 // unsigned numbers: the memory may grow past 2 GiB.
 // clang-format off
 EM_JS(void, report_progress, (double share_done), { Module["reportProgress"](share_done); });
-// How many bytes of the document from `offset` on the worker has copied to
+// How many bytes of the run's document number `document` (the cover after
+// the booklet's documents) from `offset` on the worker has copied to
 // `into`, or -1 when the file has changed since it was chosen or is gone.
-EM_JS(double, read_document, (double offset, char* into, std::size_t length), {
-    return Module["readDocument"](offset, into >>> 0, length >>> 0);
+EM_JS(double, read_document, (std::size_t document, double offset, char* into, std::size_t length), {
+    return Module["readDocument"](document, offset, into >>> 0, length >>> 0);
 });
 EM_JS(void, begin_output, (const char* name), { Module["beginOutput"](UTF8ToString(name)); });
 EM_JS(void, write_output, (const char* bytes, std::size_t length), {
@@ -412,16 +416,22 @@ EM_JS(void, fill_with_random_bytes, (unsigned char* into, std::size_t length), {
 });
 // clang-format on
 
-// The document in the file the page chose, read through the worker.
+// A document in a file the page chose, read through the worker, which
+// knows it by its number in the run.
 class chosen_document final : public document_source {
 public:
-    chosen_document(std::string name, std::uint64_t size) : name_(std::move(name)), size_(size) {}
+    chosen_document(std::size_t number, std::string name, std::uint64_t size)
+        : number_(number), name_(std::move(name)), size_(size)
+    {
+    }
+
+    [[nodiscard]] const std::string& name() const { return name_; }
 
     [[nodiscard]] std::uint64_t size() const override { return size_; }
 
     std::size_t read_at(std::uint64_t offset, char* into, std::size_t length) const override
     {
-        const double got = read_document(static_cast<double>(offset), into, length);
+        const double got = read_document(number_, static_cast<double>(offset), into, length);
         if (got < 0) {
             changed_ = true;
             throw imposing_failure{changed_line()};
@@ -439,6 +449,7 @@ public:
     }
 
 private:
+    std::size_t number_;
     std::string name_;
     std::uint64_t size_;
     mutable bool changed_ = false;
@@ -493,16 +504,36 @@ std::string run(std::string_view setting_lines, std::string output_prefix, Make 
     return describe_booklet(booklet, settings);
 }
 
-std::string impose(const char* document_name, double document_size, const char* setting_lines)
+// The files the page chose for a booklet: its documents in their order,
+// then the cover, if one was chosen.
+using chosen_files = std::vector<std::shared_ptr<const chosen_document>>;
+
+std::string impose(const chosen_files& documents, const std::shared_ptr<const chosen_document>& cover,
+                   const char* setting_lines)
 {
-    const auto document = std::make_shared<chosen_document>(document_name, static_cast<std::uint64_t>(document_size));
-    std::string description = run(setting_lines, default_output_prefix(document_name),
+    std::vector<named_document> named;
+    for (const auto& document : documents) {
+        named.push_back({document->name(), document});
+    }
+    std::optional<named_document> cover_named;
+    if (cover) {
+        cover_named = named_document{cover->name(), cover};
+    }
+    // The files are named after the first document, as on the command line.
+    const std::string& first = documents.front()->name();
+    std::string description = run(setting_lines, default_output_prefix(first),
                                   [&](imposing_settings& read, output_sink& files) {
-                                      read.preview_name = preview_name(without_pdf_extension(document_name));
-                                      return make_booklet(document_name, document, read, files,
+                                      read.preview_name = preview_name(without_pdf_extension(first));
+                                      read.separate_cover = cover != nullptr;
+                                      return make_booklet(named, cover_named, read, files,
                                                           [](double share) { report_progress(share); });
                                   });
-    return document->changed() ? describe_failure(document->changed_line()) : description;
+    chosen_files read = documents;
+    if (cover) {
+        read.push_back(cover);
+    }
+    const auto changed = std::find_if(read.begin(), read.end(), [](const auto& file) { return file->changed(); });
+    return changed != read.end() ? describe_failure((*changed)->changed_line()) : description;
 }
 
 std::string print_test(const char* setting_lines)
@@ -515,14 +546,29 @@ std::string print_test(const char* setting_lines)
 
 extern "C" {
 
-// Imposes the document of that name and size, which the worker reads from
-// its file, with the settings ("name=value" lines), and returns the
-// description of the booklet, or of the failure, as JSON; it stays until
-// the next call.
-EMSCRIPTEN_KEEPALIVE const char* bogenlauf_impose(const char* document_name, double document_size,
+// Imposes the documents of these names and sizes, which the worker reads
+// from their files by their numbers, into one booklet, with the cover of
+// that name and size (none where the name is null), with the settings
+// ("name=value" lines), and returns the description of the booklet, or of
+// the failure, as JSON; it stays until the next call.
+EMSCRIPTEN_KEEPALIVE const char* bogenlauf_impose(const char* const* document_names, const double* document_sizes,
+                                                  std::size_t documents, const char* cover_name, double cover_size,
                                                   const char* setting_lines)
 {
-    kept().description = impose(document_name, document_size, setting_lines);
+    if (documents == 0) {
+        kept().description = describe_failure("kein Dokument angegeben");
+        return kept().description.c_str();
+    }
+    chosen_files chosen;
+    for (std::size_t number = 0; number < documents; ++number) {
+        chosen.push_back(std::make_shared<const chosen_document>(
+            number, document_names[number], static_cast<std::uint64_t>(document_sizes[number])));
+    }
+    std::shared_ptr<const chosen_document> cover;
+    if (cover_name != nullptr) {
+        cover = std::make_shared<const chosen_document>(documents, cover_name, static_cast<std::uint64_t>(cover_size));
+    }
+    kept().description = impose(chosen, cover, setting_lines);
     return kept().description.c_str();
 }
 

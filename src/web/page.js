@@ -1,6 +1,7 @@
-// The page: takes the document from the file input or a drop anywhere on
-// the window, hands it with the chosen settings to a worker of the imposer,
-// which reads it from the file, shows the progress, then the summary and the
+// The page: takes the documents from the file input or a drop anywhere on
+// the window, in an order the user can change, hands them with the chosen
+// settings to a worker of the imposer, which makes one booklet of them and
+// reads them from their files, shows the progress, then the summary and the
 // printing steps as the command line writes them, the files to download
 // under the command line's names and a picture of the first sheets, with
 // the written sheet pages rendered in it, and the preview, where one is
@@ -24,11 +25,14 @@ const failure = by_id("failure");
 const booklet = by_id("booklet");
 const booklet_heading = by_id("booklet-heading");
 const first_sheets = by_id("first-sheets");
+const document_list = by_id("documents");
 const drop_overlay = by_id("drop-overlay");
+const ready_text = "Bereit: bitte eine PDF-Datei wählen.";
 // Where the options stand beside the result instead of above it.
 const wide_screen = matchMedia("(min-width: 60rem)");
 
-let chosen_document = null;
+// The documents of the booklet, in its order.
+let chosen_documents = [];
 // The booklet or the test print, whichever was asked for last, and the
 // settings it was asked for with: a change of them makes it again. A field
 // that loses the focus reports a change even when its value is the one the
@@ -204,7 +208,7 @@ function from_imposer(source, data) {
       loaded = true;
       complete_form(options, { sheet_formats: data.sheet_formats, foldings: data.foldings });
       file_input.disabled = false;
-      show_status("Bereit: bitte eine PDF-Datei wählen.");
+      show_status(ready_text);
     }
   } else if (data.unavailable !== undefined) {
     // The next run tries again with a fresh worker.
@@ -243,8 +247,8 @@ function ask_for(making) {
 
 function impose() {
   const settings = ask_for(impose);
-  const { name } = chosen_document;
-  begin_run(name, "Ihr Heft", `${name}: das Heft wird erzeugt …`, { file: chosen_document, settings });
+  const names = chosen_documents.map((file) => file.name).join(", ");
+  begin_run(names, "Ihr Heft", `${names}: das Heft wird erzeugt …`, { documents: chosen_documents, settings });
 }
 
 function make_test_print() {
@@ -260,11 +264,91 @@ function settings_changed() {
   }
 }
 
-function take_document(file) {
-  if (file) {
-    chosen_document = file;
-    focus_on_end = true;
+// Without documents there is no booklet: a run of one ends, and so does
+// what it showed.
+function forget_documents() {
+  if (asked_for === impose) {
+    asked_for = null;
+    if (running) {
+      replace_imposer();
+      end_run(ready_text);
+    } else {
+      show_status(ready_text);
+    }
+    forget_booklet();
+  }
+}
+
+// The list of the documents in their order, each with buttons that move it
+// or remove it; each button's name says which document it is about.
+function document_item(file, at) {
+  const button = (action, text, disabled) => {
+    const made = document.createElement("button");
+    Object.assign(made, { type: "button", textContent: text, disabled });
+    Object.assign(made.dataset, { action, at });
+    made.setAttribute("aria-label", `${file.name} ${text}`);
+    return made;
+  };
+  const name = document.createElement("span");
+  name.className = "document-name";
+  name.textContent = file.name;
+  const item = document.createElement("li");
+  const last = at === chosen_documents.length - 1;
+  item.append(name, ` (${size_in_words(file.size)}) `, button("up", "nach oben", at === 0), button("down", "nach unten", last), button("remove", "entfernen", false));
+  return item;
+}
+
+function show_documents() {
+  document_list.replaceChildren(...chosen_documents.map(document_item));
+  document_list.hidden = chosen_documents.length === 0;
+}
+
+function documents_changed() {
+  show_documents();
+  if (chosen_documents.length === 0) {
+    forget_documents();
+  } else {
     impose();
+  }
+}
+
+// A move or a removal makes the booklet again; the focus stays with the
+// document moved, on a button that can still be used, or goes to the next
+// one's "entfernen", or to the file input once the list is empty.
+function change_order(event) {
+  const button = event.target.closest("button");
+  if (button === null) {
+    return;
+  }
+  const at = Number(button.dataset.at);
+  const { action } = button.dataset;
+  let focus_at = at;
+  let focus_action = action;
+  if (action === "remove") {
+    chosen_documents.splice(at, 1);
+    focus_at = Math.min(at, chosen_documents.length - 1);
+  } else {
+    focus_at = action === "up" ? at - 1 : at + 1;
+    const [moved] = chosen_documents.splice(at, 1);
+    chosen_documents.splice(focus_at, 0, moved);
+    if (focus_at === 0 || focus_at === chosen_documents.length - 1) {
+      focus_action = action === "up" ? "down" : "up";
+    }
+  }
+  focus_on_end = false;
+  documents_changed();
+  (document_list.querySelector(`[data-at="${focus_at}"][data-action="${focus_action}"]`) ?? file_input).focus();
+}
+
+// The files chosen replace the list, which from then on says what the
+// booklet is made of: the input is emptied, so that it names no file the
+// list no longer has, and the same file can be chosen again.
+function take_documents(files) {
+  if (files.length > 0) {
+    chosen_documents = [...files];
+    file_input.value = "";
+    focus_on_end = true;
+    documents_changed();
   }
 }
 
@@ -300,7 +384,7 @@ window.addEventListener("drop", (event) => {
     event.preventDefault();
     hide_overlay();
     if (!file_input.disabled) {
-      take_document(event.dataTransfer.files[0]);
+      take_documents(event.dataTransfer.files);
     }
   }
 });
@@ -309,7 +393,8 @@ const foldings = build_settings_form(options, settings_changed, { test_print: ma
 const unfold_on_wide_screen = () => foldings.forEach((folding) => (folding.open = wide_screen.matches));
 unfold_on_wide_screen();
 wide_screen.addEventListener("change", unfold_on_wide_screen);
-file_input.addEventListener("change", () => take_document(file_input.files[0]));
+file_input.addEventListener("change", () => take_documents(file_input.files));
+document_list.addEventListener("click", change_order);
 cancel_button.addEventListener("click", cancel_run);
 start_imposer();
 

@@ -88,6 +88,14 @@ const option_rows = [
     hint: "die leeren Seiten kommen davor",
   },
   {
+    kind: "switch",
+    group: "Heft",
+    option: "--neue-seite-rechts",
+    setting: "documents_on_right_hand_pages",
+    label: "jedes Dokument beginnt rechts",
+    hint: "bei mehreren Dokumenten auf einer rechten (ungeraden) Seite, davor bleibt nötigenfalls eine Seite leer",
+  },
+  {
     kind: "value",
     group: "Heft",
     option: "--vorsatz",

@@ -1,13 +1,14 @@
 // The imposer's thread: loads the WebAssembly module, then imposes the
-// document of each message, reading it from the file the page chose where
-// the imposer asks, reporting progress on the way, or makes the test print
+// documents of each message into one booklet, with its cover if it has one,
+// reading them from the files the page chose where the imposer asks, reporting progress on the way, or makes the test print
 // when the message has no document. Once a run has made the module's memory
 // grow, the page replaces the worker by a fresh one, which gives the memory
 // back. The module is compiled by the first worker only: each later one
 // gets it from the page, and with it the code the browser has optimized
 // meanwhile.
 //   in:  { compiled (WebAssembly.Module or null) } first, then for each run
-//        { run, file (File), settings ("name=value" lines) } or { run, settings }
+//        { run, documents ([File]), cover (File or undefined), settings
+//        ("name=value" lines) } or { run, settings }
 //   out: { ready, compiled, sheet_formats, foldings, memory (bytes) } once, or
 //        { unavailable } if the module cannot be loaded; for each run
 //        { run, progress } and then
@@ -49,7 +50,7 @@ async function load_imposer(compiled) {
       return {};
     },
     reportProgress: (share) => run_hooks.report_progress(share),
-    readDocument: (offset, into, length) => run_hooks.read_document(offset, into, length),
+    readDocument: (document, offset, into, length) => run_hooks.read_document(document, offset, into, length),
     beginOutput: (name) => run_hooks.begin_output(name),
     writeOutput: (from, length) => run_hooks.write_output(from, length),
     fillWithRandomBytes: (into, length) => fill_with_random_bytes(into, length),
@@ -65,39 +66,41 @@ function fill_with_random_bytes(into, length) {
   }
 }
 
-// The file is read in chunks, of which the last few used stay at hand: the
-// imposer's readings of 16 KiB jump about the document while it is parsed,
-// and each reading of the file costs the browser far more than a system
-// call costs the command line. A longer reading, of a stream's data, goes
-// to the file.
+// The files are read in chunks, of which the last few used, of any of the
+// files, stay at hand: the imposer's readings of 16 KiB jump about a
+// document while it is parsed, and each reading of a file costs the browser
+// far more than a system call costs the command line. A longer reading, of
+// a stream's data, goes to the file.
 const chunk_size = 4 * 1024 * 1024;
 const chunks_kept = 8;
 
-// Copies the part of the file the imposer asks for into its memory; a file
-// changed since it was chosen, or gone, cannot be read.
-function reader_of(file) {
+// Copies the part of the file, by its number among them, that the imposer
+// asks for into its memory; a file changed since it was chosen, or gone,
+// cannot be read.
+function reader_of(files) {
   const reader = new FileReaderSync();
-  const read = (from, to) => new Uint8Array(reader.readAsArrayBuffer(file.slice(from, to)));
-  const kept = new Map(); // by number, the one used last at the end
-  const chunk = (number) => {
-    const bytes = kept.get(number) ?? read(number * chunk_size, (number + 1) * chunk_size);
-    kept.delete(number);
+  const read = (file, from, to) => new Uint8Array(reader.readAsArrayBuffer(file.slice(from, to)));
+  const kept = new Map(); // by file and number, the one used last at the end
+  const chunk = (which, number) => {
+    const key = `${which} ${number}`;
+    const bytes = kept.get(key) ?? read(files[which], number * chunk_size, (number + 1) * chunk_size);
+    kept.delete(key);
     if (kept.size === chunks_kept) {
       kept.delete(kept.keys().next().value);
     }
-    kept.set(number, bytes);
+    kept.set(key, bytes);
     return bytes;
   };
-  return (offset, into, length) => {
+  return (which, offset, into, length) => {
     try {
       if (length >= chunk_size) {
-        const bytes = read(offset, offset + length);
+        const bytes = read(files[which], offset, offset + length);
         module.HEAPU8.set(bytes, into);
         return bytes.length;
       }
       let done = 0;
       while (done < length) {
-        const bytes = chunk(Math.floor((offset + done) / chunk_size));
+        const bytes = chunk(which, Math.floor((offset + done) / chunk_size));
         const from = (offset + done) % chunk_size;
         const taken = Math.min(length - done, bytes.length - from);
         if (taken <= 0) {
@@ -163,30 +166,49 @@ function progress_reporter(run) {
   };
 }
 
-function text_in(text) {
-  const bytes = new TextEncoder().encode(text);
-  const pointer = module._malloc(bytes.length + 1);
+function memory_for(bytes) {
+  const pointer = module._malloc(bytes);
   if (pointer === 0) {
     throw new RangeError("out of memory");
   }
+  return pointer;
+}
+
+function text_in(text) {
+  const bytes = new TextEncoder().encode(text);
+  const pointer = memory_for(bytes.length + 1);
   module.HEAPU8.set(bytes, pointer);
   module.HEAPU8[pointer + bytes.length] = 0;
   return pointer;
 }
 
-// Calls the binding: for the test print when there is no document. Returns
-// the description.
-function call_binding({ file, settings }) {
-  const texts = [text_in(settings)];
+// Calls the binding: for the test print when there are no documents. The
+// documents' names and sizes go to it as arrays of addresses and of
+// numbers, each document known by its place there, the cover by the next.
+// Returns the description.
+function call_binding({ documents, cover, settings }) {
+  const taken = [];
+  const taken_in = (pointer) => (taken.push(pointer), pointer);
   try {
-    if (file === undefined) {
-      return module.UTF8ToString(module._bogenlauf_test_print(texts[0]));
+    const setting_lines = taken_in(text_in(settings));
+    if (documents === undefined) {
+      return module.UTF8ToString(module._bogenlauf_test_print(setting_lines));
     }
-    run_hooks.read_document = reader_of(file);
-    texts.push(text_in(file.name));
-    return module.UTF8ToString(module._bogenlauf_impose(texts[1], file.size, texts[0]));
+    run_hooks.read_document = reader_of(cover === undefined ? documents : [...documents, cover]);
+    const name_texts = documents.map((file) => taken_in(text_in(file.name)));
+    const cover_name = cover === undefined ? 0 : taken_in(text_in(cover.name));
+    const names = taken_in(memory_for(4 * documents.length));
+    const sizes = taken_in(memory_for(8 * documents.length));
+    // Taken after the last allocation, which may have grown the memory.
+    const memory = new DataView(module.HEAPU8.buffer);
+    documents.forEach((file, at) => {
+      memory.setUint32(names + 4 * at, name_texts[at], true);
+      memory.setFloat64(sizes + 8 * at, file.size, true);
+    });
+    const description = module._bogenlauf_impose(names, sizes, documents.length, cover_name, cover?.size ?? 0, setting_lines);
+    return module.UTF8ToString(description);
   } finally {
-    texts.forEach((pointer) => module._free(pointer));
+    taken.forEach((pointer) => module._free(pointer));
   }
 }
 

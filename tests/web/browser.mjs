@@ -146,17 +146,21 @@ export async function wait_for_picture(page) {
   await page.waitForFunction(() => document.getElementById("picture").getAttribute("aria-busy") === "false", { timeout: 60000 });
 }
 
-// Chooses the document in the page's file input, which starts a run.
-export async function choose_document(page, document_path) {
+// Chooses the document, or the documents in this order, in the page's file
+// input, which starts a run.
+export async function choose_document(page, ...document_paths) {
   // The same file chosen again is a change only after the input is emptied.
   await page.$eval("#document", (input) => (input.value = ""));
   const input = await page.$("#document");
-  await input.uploadFile(document_path);
+  await input.uploadFile(...document_paths);
 }
 
-// Chooses the document, and waits for the run to end.
-export async function impose_in_page(page, document_path) {
-  return shown_after(page, path.basename(document_path), () => choose_document(page, document_path));
+// The run of these documents, as the page names it.
+export const run_name = (document_paths) => document_paths.map((document_path) => path.basename(document_path)).join(", ");
+
+// Chooses the document or documents, and waits for the run to end.
+export async function impose_in_page(page, ...document_paths) {
+  return shown_after(page, run_name(document_paths), () => choose_document(page, ...document_paths));
 }
 
 // Presses the test print's button, and waits for the run to end.

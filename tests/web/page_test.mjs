@@ -72,9 +72,12 @@ const repaired = (pages) => async (file) => {
   await writeFile(file, content.replace(/startxref\n\d+/, "startxref\n9"), "latin1");
 };
 
+// A document that needs a password to be opened.
+const make_password_document = made(5, "--password", "geheim");
+
 // Failures come first and between the others, so that each shows the page
 // usable again right after it; values the command line refuses are among
-// them. Where `first_sheet` is given, the picture must describe the first
+// them. A case of several documents has them by name, in their order. Where `first_sheet` is given, the picture must describe the first
 // sheet so (the sides of bogenlauf's tables). Where `page_failure` is
 // given, the page words the command line's reason in its own way. The test
 // print has no document: the page makes it with its button.
@@ -134,6 +137,16 @@ const cases = [
   { document: "AES-256.pdf", make: encrypted(6, "", "eigen", "256"), options: [] },
   { document: "AES-128.pdf", make: encrypted(6, "", "eigen", "128", "--use-aes=y"), options: ["-d"] },
   { document: "RC4.pdf", make: encrypted(6, "", "eigen", "128", "--use-aes=n", "--print=none"), options: [] },
+  { documents: { "Teil 1.pdf": made(3), "Teil 2.pdf": made(6), "Teil 3.pdf": made(2) }, options: ["--seiten", "2-9"] },
+  { documents: { "Kapitel A.pdf": made(3), "Kapitel B.pdf": made(5) }, options: ["--neue-seite-rechts", "-d", "-l", "1"] },
+  { documents: { "Anfang.pdf": made(4), "defekt.pdf": bytes("%PDF-1.4\n1 0 obj\n<< /Type /Catalog\n") }, options: [] },
+  {
+    documents: { "offen.pdf": made(4), "zu.pdf": make_password_document },
+    options: [],
+    page_failure:
+      "zu.pdf: ist verschlüsselt und braucht ein Kennwort; bitte zuerst das Kennwort entfernen, etwa mit dem " +
+      "Programm, das die Datei erstellt hat, und sie dann neu wählen",
+  },
 ];
 
 // The sheets' proportions, short edge to long, that the picture must show.
@@ -170,13 +183,16 @@ after(async () => {
   await rm(work, { recursive: true, force: true });
 });
 
-function run_command_line(folder, options, document) {
-  const run = spawnSync(program, document ? [...options, document] : options, { cwd: folder, encoding: "utf8", env: { ...process.env, LC_ALL: "C.UTF-8" } });
+// The case's documents, each with what makes it, in their order.
+const documents_of = (c) => Object.entries(c.documents ?? (c.document ? { [c.document]: c.make } : {}));
+
+function run_command_line(folder, options, documents = []) {
+  const run = spawnSync(program, [...options, ...documents], { cwd: folder, encoding: "utf8", env: { ...process.env, LC_ALL: "C.UTF-8" } });
   return { status: run.status, out: run.stdout, err: run.stderr };
 }
 
-async function files_in(folder, leaving_out = null) {
-  const names = (await readdir(folder)).filter((name) => name !== leaving_out).sort();
+async function files_in(folder, leaving_out = []) {
+  const names = (await readdir(folder)).filter((name) => !leaving_out.includes(name)).sort();
   return Promise.all(names.map(async (name) => ({ name, bytes: await readFile(path.join(folder, name)) })));
 }
 
@@ -228,12 +244,22 @@ const without_program_name = (lines) => lines.replace(/^bogenlauf-pdf: /gm, "");
 async function check_case(c, folder, downloads) {
   await mkdir(folder);
   await mkdir(downloads);
-  await c.make?.(path.join(folder, c.document));
-  const expected = run_command_line(folder, c.options, c.document);
-
+  for (const [name, make] of documents_of(c)) {
+    await make(path.join(folder, name));
+  }
   const test_print = c.options.includes("--testdruck");
   await choose_options(session.page, c.options.filter((option) => option !== "--testdruck"));
-  const shown = test_print ? await browser.test_print_in_page(session.page) : await browser.impose_in_page(session.page, path.join(folder, c.document));
+  const documents = documents_of(c).map(([name]) => name);
+  const shown = test_print ? await browser.test_print_in_page(session.page) : await browser.impose_in_page(session.page, ...documents.map((name) => path.join(folder, name)));
+  await compare_with_command_line(c, shown, folder, downloads, documents);
+}
+
+// What the page showed against the command line's run on the documents in
+// the folder, in this order.
+async function compare_with_command_line(c, shown, folder, downloads, documents) {
+  const inputs = await readdir(folder);
+  const expected = run_command_line(folder, c.options, documents);
+  const test_print = c.options.includes("--testdruck");
   if (expected.status !== 0) {
     // After a wrong command line, the usage follows the line.
     const line = without_program_name(expected.err.split("\n")[0]);
@@ -256,7 +282,7 @@ async function check_case(c, folder, downloads) {
     const sheet = c.options.includes("-b") ? c.options[c.options.indexOf("-b") + 1] : "A4";
     assert.ok(Math.abs(shown.sheet_proportion - sheet_proportions[sheet]) < 0.01, `${shown.sheet_proportion} for ${sheet}`);
   }
-  const written = await files_in(folder, c.document);
+  const written = await files_in(folder, inputs);
   assert.deepEqual([...shown.files].sort(), written.map((file) => file.name));
   await browser.download_all(session.page, downloads);
   const downloaded = await files_in(downloads);
@@ -273,8 +299,65 @@ const new_folders = () => {
 };
 
 for (const c of cases) {
-  test(`${c.document ?? ""} ${c.options.join(" ")}`.trim(), () => check_case(c, ...new_folders()));
+  const named = documents_of(c).map(([name]) => name);
+  test(`${named.join(" ")} ${c.options.join(" ")}`.trim(), () => check_case(c, ...new_folders()));
 }
+
+// The status line as the page shows it, once a run has ended.
+const status_line = () => session.page.$eval("#status-text", (text) => text.textContent);
+
+// Presses the list's button of that label by the keyboard, and waits for
+// the run of the documents it leaves in the list, in their order.
+async function press_in_list(label, documents) {
+  await session.page.focus(`#documents button[aria-label="${label}"]`);
+  return browser.shown_after(session.page, documents.join(", "), () => session.page.keyboard.press("Enter"));
+}
+
+const focused_label = () => session.page.evaluate(() => document.activeElement.getAttribute("aria-label"));
+
+test("the documents' order, changed and shortened by the keyboard, is the booklet's", async () => {
+  const pages = { "eins.pdf": 3, "zwei.pdf": 5, "drei.pdf": 2 };
+  // Each comparison in a folder of its own, with the same documents, for
+  // the command line's files alone.
+  const documents_in_new_folder = async () => {
+    const [folder, downloads] = new_folders();
+    await mkdir(folder);
+    await mkdir(downloads);
+    for (const [name, count] of Object.entries(pages)) {
+      await made(count)(path.join(folder, name));
+    }
+    return [folder, downloads];
+  };
+  const compare = async (shown, order) => compare_with_command_line({ options: [] }, shown, ...(await documents_in_new_folder()), order);
+  const [folder] = await documents_in_new_folder();
+  await choose_options(session.page, []);
+  const chosen = await browser.impose_in_page(session.page, ...Object.keys(pages).map((name) => path.join(folder, name)));
+  await compare(chosen, ["eins.pdf", "zwei.pdf", "drei.pdf"]);
+  const listed = () => session.page.$$eval("#documents .document-name", (names) => names.map((name) => name.textContent));
+  assert.deepEqual(await listed(), ["eins.pdf", "zwei.pdf", "drei.pdf"]);
+
+  const moved = await press_in_list("drei.pdf nach oben", ["eins.pdf", "drei.pdf", "zwei.pdf"]);
+  assert.equal(await focused_label(), "drei.pdf nach oben");
+  await compare(moved, ["eins.pdf", "drei.pdf", "zwei.pdf"]);
+  // At the top, its "nach oben" cannot be used: the focus goes to "nach unten".
+  await press_in_list("drei.pdf nach oben", ["drei.pdf", "eins.pdf", "zwei.pdf"]);
+  assert.equal(await focused_label(), "drei.pdf nach unten");
+  assert.equal(await session.page.$eval('#documents button[aria-label="drei.pdf nach oben"]', (button) => button.disabled), true);
+
+  const removed = await press_in_list("eins.pdf entfernen", ["drei.pdf", "zwei.pdf"]);
+  assert.equal(await focused_label(), "zwei.pdf entfernen");
+  assert.deepEqual(await listed(), ["drei.pdf", "zwei.pdf"]);
+  await compare(removed, ["drei.pdf", "zwei.pdf"]);
+
+  // The last one removed, nothing is left to download.
+  await press_in_list("drei.pdf entfernen", ["zwei.pdf"]);
+  await session.page.focus('#documents button[aria-label="zwei.pdf entfernen"]');
+  await session.page.keyboard.press("Enter");
+  assert.equal(await session.page.evaluate(() => document.activeElement.id), "document");
+  assert.equal(await session.page.$eval("#documents", (list) => list.hidden), true);
+  assert.equal(await session.page.$eval("#booklet", (booklet) => booklet.hidden), true);
+  assert.equal(await status_line(), "Bereit: bitte eine PDF-Datei wählen.");
+});
 
 // What the picture's title says of each side, in the order of its sides:
 // each cell's place, page (0 for a blank one) and clockwise quarter turns;
@@ -406,9 +489,6 @@ test("the sheet picture shows each page where and as the downloaded files have i
     }
   }
 });
-
-// The status line as the page shows it, once a run has ended.
-const status_line = () => session.page.$eval("#status-text", (text) => text.textContent);
 
 test("a file changed after it was chosen gives one line, and chosen again it is imposed", async () => {
   const [folder] = new_folders();
