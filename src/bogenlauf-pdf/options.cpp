@@ -208,7 +208,7 @@ const std::vector<option>& every_option()
          [](command_line& read, std::string_view, std::string_view value) {
              read.settings.pages = taken(imposer::read_page_list(value));
          }},
-        {group::booklet, '\0', "umschlag", "DATEI", value_kind::file_name, true,
+        {group::booklet, '\0', "umschlag", "DATEI", value_kind::file_name, false,
          "der Umschlag aus DATEI (1 bis 4 Seiten: außen vorn, innen vorn,\n"
          "innen hinten, außen hinten) auf einem eigenen Bogen, in eigenen\n"
          "Dateien PRÄFIX-umschlag...pdf, etwa für Karton; das Heft hat\n"

@@ -9,7 +9,7 @@
 // print is made the same way, without a document.
 // A run is cancelled by ending its worker, and a run that made the worker's
 // memory grow gives it back the same way.
-import { build_settings_form, chosen_settings, complete_form } from "./settings_form.js";
+import { build_settings_form, chosen_files, chosen_settings, complete_form } from "./settings_form.js";
 import { sheet_picture } from "./sheet_picture.js";
 import { forget_rendered_pages, render_sheet_pages } from "./sheet_rendering.js";
 import { forget_flip_through, show_flip_through } from "./flip_through.js";
@@ -40,6 +40,8 @@ let chosen_documents = [];
 // then choosing the document.
 let asked_for = null;
 let asked_with = "";
+// The cover the booklet was asked for with: another one makes it again.
+let asked_cover;
 let current_run = 0;
 let running = false;
 let running_text = "";
@@ -242,13 +244,14 @@ function from_imposer(source, data) {
 function ask_for(making) {
   asked_for = making;
   asked_with = chosen_settings(options);
+  asked_cover = chosen_files().cover;
   return asked_with;
 }
 
 function impose() {
   const settings = ask_for(impose);
   const names = chosen_documents.map((file) => file.name).join(", ");
-  begin_run(names, "Ihr Heft", `${names}: das Heft wird erzeugt …`, { documents: chosen_documents, settings });
+  begin_run(names, "Ihr Heft", `${names}: das Heft wird erzeugt …`, { documents: chosen_documents, cover: asked_cover, settings });
 }
 
 function make_test_print() {
@@ -258,7 +261,8 @@ function make_test_print() {
 }
 
 function settings_changed() {
-  if (asked_for !== null && chosen_settings(options) !== asked_with) {
+  const cover_changed = asked_for === impose && chosen_files().cover !== asked_cover;
+  if (asked_for !== null && (cover_changed || chosen_settings(options) !== asked_with)) {
     focus_on_end = false;
     asked_for();
   }

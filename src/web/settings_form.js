@@ -5,7 +5,8 @@
 // here and there. The label is a short phrase, the option its secondary
 // text, and a hint says more where the phrase needs it. Rows of one `group`
 // share a fieldset, in the order of the table. An option that asks for
-// something else than the booklet is a button whose `action` the page gives.
+// something else than the booklet is a button whose `action` the page gives;
+// one whose value is a file is a chooser, which the page reads by its `file`.
 
 const option_rows = [
   {
@@ -94,6 +95,15 @@ const option_rows = [
     setting: "documents_on_right_hand_pages",
     label: "jedes Dokument beginnt rechts",
     hint: "bei mehreren Dokumenten auf einer rechten (ungeraden) Seite, davor bleibt nötigenfalls eine Seite leer",
+  },
+  {
+    kind: "file",
+    group: "Heft",
+    option: "--umschlag",
+    value_name: "DATEI",
+    file: "cover",
+    label: "Umschlag",
+    hint: "eine PDF-Datei mit 1 bis 4 Seiten (außen vorn, innen vorn, innen hinten, außen hinten) auf einem eigenen Bogen, in eigenen Dateien, etwa für Karton; das Heft hat dann nur die Seiten der Dokumente",
   },
   {
     kind: "value",
@@ -304,6 +314,22 @@ function value_control(row) {
   return element("div", { class: "value" }, ...with_hint(row, input, element("label", { for: row.setting }, ...labelled(row.label, shown)), input));
 }
 
+// A chooser of one PDF file, which a button beside it removes again; the
+// focus then stays with the chooser.
+function file_control(row) {
+  const input = element("input", { type: "file", id: row.file, "data-option": row.option, accept: ".pdf,application/pdf" });
+  const remove = element("button", { type: "button", id: `${row.file}-remove`, "aria-label": `${row.label} entfernen` }, "entfernen");
+  remove.hidden = true;
+  input.addEventListener("change", () => (remove.hidden = input.files.length === 0));
+  remove.addEventListener("click", () => {
+    input.value = "";
+    input.focus();
+    input.dispatchEvent(new Event("change", { bubbles: true }));
+  });
+  const label = element("label", { for: row.file }, ...labelled(row.label, `${row.option}=${row.value_name}`));
+  return element("div", { class: "file" }, ...with_hint(row, input, label, element("div", { class: "file-choice" }, input, remove)));
+}
+
 // A button, usable once the imposer is loaded, described by the option's
 // words.
 function action_control(row, actions) {
@@ -313,7 +339,7 @@ function action_control(row, actions) {
   return element("div", { class: "action" }, button, element("p", { id: about, class: "hint" }, ...labelled(row.label, row.option)));
 }
 
-const controls = { choice: choice_control, switch: switch_control, value: value_control, list: list_control, action: action_control };
+const controls = { choice: choice_control, switch: switch_control, value: value_control, list: list_control, file: file_control, action: action_control };
 
 // What a group's controls give on the command line, for its summary: the
 // options set, or that it is as it comes.
@@ -327,6 +353,8 @@ function chosen_options(fieldset) {
       given.push(option.startsWith("--") ? `${option}=${control.value}` : `${option} ${control.value}`);
     } else if (control.tagName === "SELECT" && control.selectedIndex > 0) {
       given.push(`${option} ${control.value}`);
+    } else if (control.type === "file" && control.files.length > 0) {
+      given.push(`${option}=${control.files[0].name}`);
     }
   }
   return given.length > 0 ? given.join(" ") : "Vorgabe";
@@ -395,4 +423,17 @@ export function chosen_settings(container) {
   return Object.entries(settings)
     .map(([name, value]) => `${name}=${value}`)
     .join("\n");
+}
+
+// The files chosen in the form's choosers, by their rows' `file`, such as
+// { cover: File }; one not chosen is left out.
+export function chosen_files() {
+  const files = {};
+  for (const row of option_rows) {
+    const chosen = row.kind === "file" ? document.getElementById(row.file).files[0] : undefined;
+    if (chosen !== undefined) {
+      files[row.file] = chosen;
+    }
+  }
+  return files;
 }

@@ -77,7 +77,8 @@ const make_password_document = made(5, "--password", "geheim");
 
 // Failures come first and between the others, so that each shows the page
 // usable again right after it; values the command line refuses are among
-// them. A case of several documents has them by name, in their order. Where `first_sheet` is given, the picture must describe the first
+// them. A case of several documents has them by name, in their order; a
+// cover (--umschlag) is chosen in its own chooser. Where `first_sheet` is given, the picture must describe the first
 // sheet so (the sides of bogenlauf's tables). Where `page_failure` is
 // given, the page words the command line's reason in its own way. The test
 // print has no document: the page makes it with its button.
@@ -139,6 +140,9 @@ const cases = [
   { document: "RC4.pdf", make: encrypted(6, "", "eigen", "128", "--use-aes=n", "--print=none"), options: [] },
   { documents: { "Teil 1.pdf": made(3), "Teil 2.pdf": made(6), "Teil 3.pdf": made(2) }, options: ["--seiten", "2-9"] },
   { documents: { "Kapitel A.pdf": made(3), "Kapitel B.pdf": made(5) }, options: ["--neue-seite-rechts", "-d", "-l", "1"] },
+  { documents: { "Inhalt.pdf": made(7) }, cover: { "Umschlag.pdf": made(4) }, options: ["-d"] },
+  { documents: { "Innen.pdf": made(6), "Anhang.pdf": made(3) }, cover: { "Titel.pdf": made(1) }, options: ["-w", "--vorschau"] },
+  { documents: { "dünn.pdf": made(6) }, cover: { "zu viel.pdf": made(5) }, options: [] },
   { documents: { "Anfang.pdf": made(4), "defekt.pdf": bytes("%PDF-1.4\n1 0 obj\n<< /Type /Catalog\n") }, options: [] },
   {
     documents: { "offen.pdf": made(4), "zu.pdf": make_password_document },
@@ -204,7 +208,7 @@ async function choose_options(page, options) {
   const wanted = await page.evaluate((given) => {
     const state = {};
     const clicked = (control) => control.type === "checkbox" || control.type === "radio";
-    for (const control of document.querySelectorAll("#options input[data-option], #options select[data-option]")) {
+    for (const control of document.querySelectorAll("#options input[data-option]:not([type=file]), #options select[data-option]")) {
       state[control.id] = control.tagName === "SELECT" ? control.options[0].value : clicked(control) ? control.type === "radio" && control.dataset.option === "" : "";
     }
     for (let at = 0; at < given.length; ++at) {
@@ -249,6 +253,15 @@ async function check_case(c, folder, downloads) {
   }
   const test_print = c.options.includes("--testdruck");
   await choose_options(session.page, c.options.filter((option) => option !== "--testdruck"));
+  // A cover of an earlier case is removed with its button, as a user would.
+  if (await session.page.$eval("#cover", (input) => input.files.length > 0)) {
+    await session.page.$eval("#cover", (input) => input.closest("details").setAttribute("open", ""));
+    await session.page.click("#cover-remove");
+  }
+  for (const [name, make] of Object.entries(c.cover ?? {})) {
+    await make(path.join(folder, name));
+    await (await session.page.$("#cover")).uploadFile(path.join(folder, name));
+  }
   const documents = documents_of(c).map(([name]) => name);
   const shown = test_print ? await browser.test_print_in_page(session.page) : await browser.impose_in_page(session.page, ...documents.map((name) => path.join(folder, name)));
   await compare_with_command_line(c, shown, folder, downloads, documents);
@@ -258,7 +271,8 @@ async function check_case(c, folder, downloads) {
 // the folder, in this order.
 async function compare_with_command_line(c, shown, folder, downloads, documents) {
   const inputs = await readdir(folder);
-  const expected = run_command_line(folder, c.options, documents);
+  const cover = Object.keys(c.cover ?? {}).map((name) => `--umschlag=${name}`);
+  const expected = run_command_line(folder, [...c.options, ...cover], documents);
   const test_print = c.options.includes("--testdruck");
   if (expected.status !== 0) {
     // After a wrong command line, the usage follows the line.
