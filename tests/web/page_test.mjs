@@ -239,6 +239,14 @@ async function choose_options(page, options) {
   }
 }
 
+// A cover of an earlier case is removed with its button, as a user would.
+async function remove_cover() {
+  if (await session.page.$eval("#cover", (input) => input.files.length > 0)) {
+    await session.page.$eval("#cover", (input) => input.closest("details").setAttribute("open", ""));
+    await session.page.click("#cover-remove");
+  }
+}
+
 // The page's line for the command line's message: without the program's
 // name in front.
 const without_program_name = (lines) => lines.replace(/^bogenlauf-pdf: /gm, "");
@@ -253,11 +261,7 @@ async function check_case(c, folder, downloads) {
   }
   const test_print = c.options.includes("--testdruck");
   await choose_options(session.page, c.options.filter((option) => option !== "--testdruck"));
-  // A cover of an earlier case is removed with its button, as a user would.
-  if (await session.page.$eval("#cover", (input) => input.files.length > 0)) {
-    await session.page.$eval("#cover", (input) => input.closest("details").setAttribute("open", ""));
-    await session.page.click("#cover-remove");
-  }
+  await remove_cover();
   for (const [name, make] of Object.entries(c.cover ?? {})) {
     await make(path.join(folder, name));
     await (await session.page.$("#cover")).uploadFile(path.join(folder, name));
@@ -371,6 +375,14 @@ test("the documents' order, changed and shortened by the keyboard, is the bookle
   assert.equal(await session.page.$eval("#documents", (list) => list.hidden), true);
   assert.equal(await session.page.$eval("#booklet", (booklet) => booklet.hidden), true);
   assert.equal(await status_line(), "Bereit: bitte eine PDF-Datei wählen.");
+
+  // The cover's "entfernen", pressed by the keyboard, leaves the focus on its chooser.
+  await session.page.$eval("#cover", (input) => input.closest("details").setAttribute("open", ""));
+  await (await session.page.$("#cover")).uploadFile(path.join(folder, "eins.pdf"));
+  await session.page.focus("#cover-remove");
+  await session.page.keyboard.press("Enter");
+  assert.equal(await session.page.evaluate(() => document.activeElement.id), "cover");
+  assert.deepEqual(await session.page.$eval("#cover", (input) => [input.files.length, input.nextElementSibling.hidden]), [0, true]);
 });
 
 // What the picture's title says of each side, in the order of its sides:
@@ -764,6 +776,12 @@ for (const [width, height] of [
 
     await check_case({ document: `nach Abbruch ${width}.pdf`, make: made(6), options: [] }, ...new_folders());
     assert.deepEqual(await violations(), [], "after a run");
+    await check_case(cases.find((c) => c.cover && Object.keys(c.documents).length > 1), ...new_folders());
+    assert.deepEqual(await violations(), [], "after a run of several documents and a cover");
+    await choose_options(session.page, []);
+    await remove_cover();
+    // Folded again where the page folds the groups, as they were before.
+    await session.page.evaluate(() => document.querySelectorAll("details.group").forEach((group) => (group.open = matchMedia("(min-width: 60rem)").matches)));
 
     // Another document chosen during a run replaces it at once.
     await session.page.evaluate(() => scrollTo(0, 0));
