@@ -26,6 +26,7 @@ const booklet = by_id("booklet");
 const booklet_heading = by_id("booklet-heading");
 const first_sheets = by_id("first-sheets");
 const document_list = by_id("documents");
+const more_documents = by_id("more-documents");
 const drop_overlay = by_id("drop-overlay");
 const ready_text = "Bereit: bitte eine PDF-Datei wählen.";
 // Where the options stand beside the result instead of above it.
@@ -305,6 +306,7 @@ function document_item(file, at) {
 function show_documents() {
   document_list.replaceChildren(...chosen_documents.map(document_item));
   document_list.hidden = chosen_documents.length === 0;
+  by_id("more-documents-choice").hidden = chosen_documents.length === 0;
 }
 
 function documents_changed() {
@@ -356,6 +358,17 @@ function take_documents(files) {
   }
 }
 
+// Files from another folder, which one choice cannot reach, go after the
+// others.
+function add_documents() {
+  if (more_documents.files.length > 0) {
+    chosen_documents.push(...more_documents.files);
+    more_documents.value = "";
+    focus_on_end = true;
+    documents_changed();
+  }
+}
+
 // The whole window takes a dragged file, with an overlay that says so; a
 // drop anywhere is the page's, so that the browser never opens the file
 // itself. Entering and leaving the page's elements come in pairs.
@@ -399,6 +412,7 @@ unfold_on_wide_screen();
 wide_screen.addEventListener("change", unfold_on_wide_screen);
 file_input.addEventListener("change", () => take_documents(file_input.files));
 document_list.addEventListener("click", change_order);
+more_documents.addEventListener("change", add_documents);
 cancel_button.addEventListener("click", cancel_run);
 start_imposer();
 

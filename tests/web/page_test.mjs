@@ -333,8 +333,8 @@ async function press_in_list(label, documents) {
 
 const focused_label = () => session.page.evaluate(() => document.activeElement.getAttribute("aria-label"));
 
-test("the documents' order, changed and shortened by the keyboard, is the booklet's", async () => {
-  const pages = { "eins.pdf": 3, "zwei.pdf": 5, "drei.pdf": 2 };
+test("the documents' order, lengthened, changed and shortened by the keyboard, is the booklet's", async () => {
+  const pages = { "eins.pdf": 3, "zwei.pdf": 5, "drei.pdf": 2, "vier.pdf": 4 };
   // Each comparison in a folder of its own, with the same documents, for
   // the command line's files alone.
   const documents_in_new_folder = async () => {
@@ -347,32 +347,42 @@ test("the documents' order, changed and shortened by the keyboard, is the bookle
     return [folder, downloads];
   };
   const compare = async (shown, order) => compare_with_command_line({ options: [] }, shown, ...(await documents_in_new_folder()), order);
-  const [folder] = await documents_in_new_folder();
-  await choose_options(session.page, []);
-  const chosen = await browser.impose_in_page(session.page, ...Object.keys(pages).map((name) => path.join(folder, name)));
-  await compare(chosen, ["eins.pdf", "zwei.pdf", "drei.pdf"]);
   const listed = () => session.page.$$eval("#documents .document-name", (names) => names.map((name) => name.textContent));
-  assert.deepEqual(await listed(), ["eins.pdf", "zwei.pdf", "drei.pdf"]);
+  const [folder] = await documents_in_new_folder();
+  const [other_folder] = await documents_in_new_folder();
+  await choose_options(session.page, []);
+  const chosen = await browser.impose_in_page(session.page, ...["eins.pdf", "zwei.pdf", "drei.pdf"].map((name) => path.join(folder, name)));
+  await compare(chosen, ["eins.pdf", "zwei.pdf", "drei.pdf"]);
+  // One more from another folder goes at the end.
+  const added = await browser.shown_after(session.page, "eins.pdf, zwei.pdf, drei.pdf, vier.pdf", async () =>
+    (await session.page.$("#more-documents")).uploadFile(path.join(other_folder, "vier.pdf"))
+  );
+  assert.deepEqual(await listed(), ["eins.pdf", "zwei.pdf", "drei.pdf", "vier.pdf"]);
+  await compare(added, ["eins.pdf", "zwei.pdf", "drei.pdf", "vier.pdf"]);
 
-  const moved = await press_in_list("drei.pdf nach oben", ["eins.pdf", "drei.pdf", "zwei.pdf"]);
+  const moved = await press_in_list("drei.pdf nach oben", ["eins.pdf", "drei.pdf", "zwei.pdf", "vier.pdf"]);
   assert.equal(await focused_label(), "drei.pdf nach oben");
-  await compare(moved, ["eins.pdf", "drei.pdf", "zwei.pdf"]);
+  await compare(moved, ["eins.pdf", "drei.pdf", "zwei.pdf", "vier.pdf"]);
   // At the top, its "nach oben" cannot be used: the focus goes to "nach unten".
-  await press_in_list("drei.pdf nach oben", ["drei.pdf", "eins.pdf", "zwei.pdf"]);
+  await press_in_list("drei.pdf nach oben", ["drei.pdf", "eins.pdf", "zwei.pdf", "vier.pdf"]);
   assert.equal(await focused_label(), "drei.pdf nach unten");
   assert.equal(await session.page.$eval('#documents button[aria-label="drei.pdf nach oben"]', (button) => button.disabled), true);
 
-  const removed = await press_in_list("eins.pdf entfernen", ["drei.pdf", "zwei.pdf"]);
+  const removed = await press_in_list("eins.pdf entfernen", ["drei.pdf", "zwei.pdf", "vier.pdf"]);
   assert.equal(await focused_label(), "zwei.pdf entfernen");
-  assert.deepEqual(await listed(), ["drei.pdf", "zwei.pdf"]);
-  await compare(removed, ["drei.pdf", "zwei.pdf"]);
+  assert.deepEqual(await listed(), ["drei.pdf", "zwei.pdf", "vier.pdf"]);
+  await compare(removed, ["drei.pdf", "zwei.pdf", "vier.pdf"]);
+  // The last one removed, the focus goes to the one now last.
+  await press_in_list("vier.pdf entfernen", ["drei.pdf", "zwei.pdf"]);
+  assert.equal(await focused_label(), "zwei.pdf entfernen");
 
-  // The last one removed, nothing is left to download.
+  // Once the list is empty, nothing is left to download.
   await press_in_list("drei.pdf entfernen", ["zwei.pdf"]);
   await session.page.focus('#documents button[aria-label="zwei.pdf entfernen"]');
   await session.page.keyboard.press("Enter");
   assert.equal(await session.page.evaluate(() => document.activeElement.id), "document");
   assert.equal(await session.page.$eval("#documents", (list) => list.hidden), true);
+  assert.equal(await session.page.$eval("#more-documents-choice", (choice) => choice.hidden), true);
   assert.equal(await session.page.$eval("#booklet", (booklet) => booklet.hidden), true);
   assert.equal(await status_line(), "Bereit: bitte eine PDF-Datei wählen.");
 
