@@ -328,15 +328,12 @@ function change_order(event) {
   }
   const at = Number(button.dataset.at);
   const { action } = button.dataset;
-  let focus_at = at;
+  const [taken] = chosen_documents.splice(at, 1);
+  let focus_at = Math.min(at, chosen_documents.length - 1);
   let focus_action = action;
-  if (action === "remove") {
-    chosen_documents.splice(at, 1);
-    focus_at = Math.min(at, chosen_documents.length - 1);
-  } else {
+  if (action !== "remove") {
     focus_at = action === "up" ? at - 1 : at + 1;
-    const [moved] = chosen_documents.splice(at, 1);
-    chosen_documents.splice(focus_at, 0, moved);
+    chosen_documents.splice(focus_at, 0, taken);
     if (focus_at === 0 || focus_at === chosen_documents.length - 1) {
       focus_action = action === "up" ? "down" : "up";
     }

@@ -1,11 +1,11 @@
 // The imposer's thread: loads the WebAssembly module, then imposes the
 // documents of each message into one booklet, with its cover if it has one,
-// reading them from the files the page chose where the imposer asks, reporting progress on the way, or makes the test print
-// when the message has no document. Once a run has made the module's memory
-// grow, the page replaces the worker by a fresh one, which gives the memory
-// back. The module is compiled by the first worker only: each later one
-// gets it from the page, and with it the code the browser has optimized
-// meanwhile.
+// reading them from the files the page chose where the imposer asks,
+// reporting progress on the way, or makes the test print when the message
+// has no documents. Once a run has made the module's memory grow, the page
+// replaces the worker by a fresh one, which gives the memory back. The
+// module is compiled by the first worker only: each later one gets it from
+// the page, and with it the code the browser has optimized meanwhile.
 //   in:  { compiled (WebAssembly.Module or null) } first, then for each run
 //        { run, documents ([File]), cover (File or undefined), settings
 //        ("name=value" lines) } or { run, settings }
