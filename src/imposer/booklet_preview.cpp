@@ -6,6 +6,7 @@
 #include <memory>
 #include <utility>
 
+#include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFMatrix.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
@@ -115,16 +116,46 @@ public:
     {
         QPDFObjectHandle& form = forms_[{output, side}];
         if (!form.isInitialized()) {
-            form = preview_.copyForeignObject(sides_.at(output).at(side).getFormXObjectForPage());
+            form = form_in_preview(sides_.at(output).at(side));
         }
         return form;
     }
 
 private:
+    // The side's page copied into the preview, /Parent left out, and made a
+    // form there: its content stream as stored, which the sides of one
+    // layout share, and its resources. The library's own form of a page is
+    // made in the file read, which reads all of that file's objects first,
+    // and takes the content decoded, to be compressed again.
+    QPDFObjectHandle form_in_preview(QPDFPageObjectHelper& side)
+    {
+        QPDFObjectHandle page = preview_.copyForeignObject(side.getObjectHandle());
+        QPDFObjectHandle contents = page.getKey("/Contents");
+        QPDFObjectHandle form = QPDFObjectHandle::newStream(&preview_);
+        form.replaceStreamData(stored_data_of(contents), contents.getDict().getKey("/Filter"),
+                               contents.getDict().getKey("/DecodeParms"));
+        QPDFObjectHandle dictionary = form.getDict();
+        dictionary.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+        dictionary.replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
+        dictionary.replaceKey("/Resources", page.getKey("/Resources"));
+        dictionary.replaceKey("/BBox", pdf_rectangle(side.getTrimBox().getArrayAsRectangle()));
+        return form;
+    }
+
+    std::shared_ptr<Buffer> stored_data_of(QPDFObjectHandle contents)
+    {
+        std::shared_ptr<Buffer>& data = stored_data_[contents.getObjGen()];
+        if (!data) {
+            data = contents.getRawStreamData();
+        }
+        return data;
+    }
+
     QPDF& preview_;
     std::vector<std::unique_ptr<QPDF>> files_;
     std::vector<std::vector<QPDFPageObjectHelper>> sides_;
     std::map<std::pair<std::size_t, std::size_t>, QPDFObjectHandle> forms_;
+    std::map<QPDFObjGen, std::shared_ptr<Buffer>> stored_data_;
 };
 
 class preview_pages {
