@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <tuple>
 #include <utility>
 
 #include <qpdf/Buffer.hh>
@@ -184,8 +185,10 @@ public:
         QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
         resources.replaceKey("/XObject", xobjects);
         resources.replaceKey("/Font", fonts_);
-        return new_page({0, 0, size.width, size.height + label_height}, resources,
-                        stream_of(cut_out(at, cell) + frame(size) + label(*at.on)));
+        QPDFObjectHandle contents = QPDFObjectHandle::newArray();
+        contents.appendItem(cut_out_stream_of(at, cell));
+        contents.appendItem(label_stream_of(*at.on));
+        return new_page({0, 0, size.width, size.height + label_height}, resources, contents);
     }
 
 private:
@@ -194,7 +197,7 @@ private:
     {
         QPDFObjectHandle page = QPDFObjectHandle::newDictionary();
         page.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
-        page.replaceKey("/MediaBox", pdf_rectangle(box));
+        page.replaceKey("/MediaBox", box_of(box));
         page.replaceKey("/Resources", resources);
         page.replaceKey("/Contents", content);
         return preview_.makeIndirectObject(page);
@@ -230,17 +233,45 @@ private:
                number((label_height - label_size) / 2) + " Td " + pdf_string(label_of(side)) + " Tj ET\n";
     }
 
-    // Pages cut out of the same cells of sheets with the same label share
-    // their content, as the sides of the booklet do.
-    QPDFObjectHandle stream_of(const std::string& content)
+    // Each page's content is the cut-out with its frame, shared by the
+    // pages cut out of the same cell of sides turned alike, then the label,
+    // shared by the pages of a side: a stream of its own for each page was
+    // a third of the preview's objects.
+    QPDFObjectHandle cut_out_stream_of(const printed_at& at, const rectangle& cell)
     {
-        QPDFObjectHandle& stream = streams_[content];
+        QPDFObjectHandle& stream =
+            cut_outs_[{at.page->quarter_turns, at.on->turned, cell.llx, cell.lly, cell.urx, cell.ury}];
         if (!stream.isInitialized()) {
-            stream = QPDFObjectHandle::newStream(&preview_, content);
-            // A few hundred bytes: compressing would take longer than it saves.
-            stream.setFilterOnWrite(false);
+            stream = uncompressed_stream(cut_out(at, cell) + frame(upright_size(cell, at.page->quarter_turns)));
         }
         return stream;
+    }
+
+    QPDFObjectHandle label_stream_of(const planned_side& side)
+    {
+        QPDFObjectHandle& stream = labels_[&side];
+        if (!stream.isInitialized()) {
+            stream = uncompressed_stream(label(side));
+        }
+        return stream;
+    }
+
+    QPDFObjectHandle uncompressed_stream(const std::string& content)
+    {
+        QPDFObjectHandle stream = QPDFObjectHandle::newStream(&preview_, content);
+        // A few hundred bytes: compressing would take longer than it saves.
+        stream.setFilterOnWrite(false);
+        return stream;
+    }
+
+    // Pages of one size share one box, as the booklet's forms do.
+    QPDFObjectHandle box_of(const rectangle& box)
+    {
+        QPDFObjectHandle& shared = boxes_[{box.urx, box.ury}];
+        if (!shared.isInitialized()) {
+            shared = pdf_rectangle(box);
+        }
+        return shared;
     }
 
     QPDF& preview_;
@@ -249,7 +280,9 @@ private:
     std::vector<printed_at> printed_;
     written_sides& sides_;
     QPDFObjectHandle fonts_;
-    std::map<std::string, QPDFObjectHandle> streams_;
+    std::map<std::tuple<int, bool, double, double, double, double>, QPDFObjectHandle> cut_outs_;
+    std::map<const planned_side*, QPDFObjectHandle> labels_;
+    std::map<std::pair<double, double>, QPDFObjectHandle> boxes_;
 };
 
 // The preview, the files as read, which it takes its sides from as it is
