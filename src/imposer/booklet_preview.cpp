@@ -100,10 +100,14 @@ QPDFObjectHandle label_font(QPDF& preview)
 }
 
 // The booklet's files as read back, and each of their sides as a form of
-// the preview, made once however many pages show it.
+// the preview, made once however many pages show it. The preview is made
+// in the first file: the forms of its sides draw the objects it holds,
+// where a preview of its own would copy each of them; its catalog and
+// pages give way to the preview's, which leaves them out when it is
+// written.
 class written_sides {
 public:
-    written_sides(QPDF& preview, const std::vector<std::string>& written) : preview_(preview)
+    explicit written_sides(const std::vector<std::string>& written)
     {
         for (const std::string& bytes : written) {
             auto& file = files_.emplace_back(std::make_unique<QPDF>());
@@ -111,7 +115,19 @@ public:
             file->processMemoryFile("booklet file", bytes.data(), bytes.size());
             sides_.push_back(QPDFPageDocumentHelper(*file).getAllPages());
         }
+        QPDF& preview = *files_.front();
+        QPDFObjectHandle pages = QPDFObjectHandle::newDictionary();
+        pages.replaceKey("/Type", QPDFObjectHandle::newName("/Pages"));
+        pages.replaceKey("/Kids", QPDFObjectHandle::newArray());
+        pages.replaceKey("/Count", QPDFObjectHandle::newInteger(0));
+        QPDFObjectHandle catalog = QPDFObjectHandle::newDictionary();
+        catalog.replaceKey("/Type", QPDFObjectHandle::newName("/Catalog"));
+        catalog.replaceKey("/Pages", preview.makeIndirectObject(pages));
+        preview.getTrailer().replaceKey("/Root", preview.makeIndirectObject(catalog));
+        preview.updateAllPagesCache();
     }
+
+    [[nodiscard]] QPDF& preview() const { return *files_.front(); }
 
     QPDFObjectHandle form_of(std::size_t output, std::size_t side)
     {
@@ -123,16 +139,19 @@ public:
     }
 
 private:
-    // The side's page copied into the preview, /Parent left out, and made a
-    // form there: its content stream as stored, which the sides of one
-    // layout share, and its resources. The library's own form of a page is
-    // made in the file read, which reads all of that file's objects first,
-    // and takes the content decoded, to be compressed again.
+    // The side's page, copied into the preview from another file, /Parent
+    // left out, made a form: its content stream as stored, which the sides
+    // of one layout share, and its resources. The library's own form of a
+    // page takes the content decoded, to be compressed again.
     QPDFObjectHandle form_in_preview(QPDFPageObjectHelper& side)
     {
-        QPDFObjectHandle page = preview_.copyForeignObject(side.getObjectHandle());
+        QPDF& preview = this->preview();
+        QPDFObjectHandle page = side.getObjectHandle();
+        if (&page.getQPDF() != &preview) {
+            page = preview.copyForeignObject(page);
+        }
         QPDFObjectHandle contents = page.getKey("/Contents");
-        QPDFObjectHandle form = QPDFObjectHandle::newStream(&preview_);
+        QPDFObjectHandle form = QPDFObjectHandle::newStream(&preview);
         form.replaceStreamData(stored_data_of(contents), contents.getDict().getKey("/Filter"),
                                contents.getDict().getKey("/DecodeParms"));
         QPDFObjectHandle dictionary = form.getDict();
@@ -152,7 +171,6 @@ private:
         return data;
     }
 
-    QPDF& preview_;
     std::vector<std::unique_ptr<QPDF>> files_;
     std::vector<std::vector<QPDFPageObjectHelper>> sides_;
     std::map<std::pair<std::size_t, std::size_t>, QPDFObjectHandle> forms_;
@@ -285,11 +303,10 @@ private:
     std::map<std::pair<double, double>, QPDFObjectHandle> boxes_;
 };
 
-// The preview, the files as read, which it takes its sides from as it is
-// written, and their bytes, which those read.
+// The files as read, the first of them made the preview, which takes its
+// sides from them as it is written, and their bytes, which those read.
 struct made_preview {
     std::vector<std::string> written;
-    QPDF preview;
     std::unique_ptr<written_sides> sides;
 };
 
@@ -315,10 +332,8 @@ std::shared_ptr<const void> write_preview(const booklet_plan& plan, const imposi
 {
     auto made = std::make_shared<made_preview>();
     made->written = std::move(written);
-    QPDF& preview = made->preview;
-    preview.emptyPDF();
-    preview.setSuppressWarnings(true);
-    made->sides = std::make_unique<written_sides>(preview, made->written);
+    made->sides = std::make_unique<written_sides>(made->written);
+    QPDF& preview = made->sides->preview();
     preview_pages pages(preview, plan, settings.sheet, *made->sides);
     QPDFPageDocumentHelper preview_document(preview);
     preview_document.addPage(pages.steps_page(steps_drawn), false);
