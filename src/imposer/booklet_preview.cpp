@@ -154,6 +154,9 @@ private:
         QPDFObjectHandle form = QPDFObjectHandle::newStream(&preview);
         form.replaceStreamData(stored_data_of(contents), contents.getDict().getKey("/Filter"),
                                contents.getDict().getKey("/DecodeParms"));
+        // Written as the booklet file stores it: compressing each side's
+        // copy of a sheet's few dozen bytes took longer than it saved.
+        form.setFilterOnWrite(false);
         QPDFObjectHandle dictionary = form.getDict();
         dictionary.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
         dictionary.replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
