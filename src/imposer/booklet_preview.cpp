@@ -123,6 +123,9 @@ public:
         QPDFObjectHandle catalog = QPDFObjectHandle::newDictionary();
         catalog.replaceKey("/Type", QPDFObjectHandle::newName("/Catalog"));
         catalog.replaceKey("/Pages", preview.makeIndirectObject(pages));
+        if (QPDFObjectHandle layers = layers_of_every_file(); layers.isInitialized()) {
+            catalog.replaceKey("/OCProperties", layers);
+        }
         preview.getTrailer().replaceKey("/Root", preview.makeIndirectObject(catalog));
         preview.updateAllPagesCache();
     }
@@ -139,6 +142,41 @@ public:
     }
 
 private:
+    // The layers of the files and the ones they hide, so that the preview
+    // shows what the sheets print: without them a viewer shows every
+    // layer. A layer of another file is the preview's copy of it, the one
+    // its copied sides draw.
+    QPDFObjectHandle layers_of_every_file()
+    {
+        QPDF& preview = this->preview();
+        QPDFObjectHandle layers = QPDFObjectHandle::newArray();
+        QPDFObjectHandle hidden = QPDFObjectHandle::newArray();
+        for (const std::unique_ptr<QPDF>& file : files_) {
+            QPDFObjectHandle properties = file->getRoot().getKey("/OCProperties");
+            if (!properties.isDictionary()) {
+                continue;
+            }
+            const auto in_preview = [&](const QPDFObjectHandle& layer) {
+                return file.get() == &preview ? layer : preview.copyForeignObject(layer);
+            };
+            for (QPDFObjectHandle& layer : properties.getKey("/OCGs").getArrayAsVector()) {
+                layers.appendItem(in_preview(layer));
+            }
+            for (QPDFObjectHandle& layer : properties.getKey("/D").getKey("/OFF").getArrayAsVector()) {
+                hidden.appendItem(in_preview(layer));
+            }
+        }
+        if (layers.getArrayNItems() == 0) {
+            return {};
+        }
+        QPDFObjectHandle configuration = QPDFObjectHandle::newDictionary();
+        configuration.replaceKey("/OFF", hidden);
+        QPDFObjectHandle properties = QPDFObjectHandle::newDictionary();
+        properties.replaceKey("/OCGs", layers);
+        properties.replaceKey("/D", configuration);
+        return properties;
+    }
+
     // The side's page, copied into the preview from another file, /Parent
     // left out, made a form: its content stream as stored, which the sides
     // of one layout share, and its resources. The library's own form of a

@@ -241,5 +241,33 @@ TEST(preview, shows_sides_swapped_in_a_written_file)
     EXPECT_TRUE(all_upright(read));
 }
 
+// A layer the booklet hides stays hidden in the preview, on the sides of
+// either file: the page is there twice, outside and inside.
+TEST(preview, hides_the_layers_the_sheets_hide)
+{
+    scratch_folder folder;
+    const std::string document = folder.path("ebenen.pdf");
+    make_one_page_document(document, {"/OC /An BDC BT /Helv 20 Tf 40 420 Td (Sichtbar) Tj ET EMC\n"
+                                      "/OC /Aus BDC BT /Helv 20 Tf 40 360 Td (Versteckt) Tj ET EMC\n",
+                                      "/Properties << /An {An} /Aus {Aus} >>",
+                                      {},
+                                      "/OCProperties << /OCGs [{An} {Aus}] /D << /OFF [{Aus}] >> >>",
+                                      {{"An", "<< /Type /OCG /Name (An) >>"}, {"Aus", "<< /Type /OCG /Name (Aus) >>"}}});
+    for (const std::vector<std::string>& options : {std::vector<std::string>{}, std::vector<std::string>{"-d"}}) {
+        std::vector<std::string> arguments = options;
+        arguments.insert(arguments.end(), {"--vorschau", "--seiten=1,1", "-o", folder.path("heft"), document});
+        const program_result run = run_bogenlauf_pdf(arguments);
+        ASSERT_EQ(run.exit_status, 0) << run.err;
+        std::map<std::string, int> seen;
+        for (const shown_page& page : read_pdf(folder.path("heft-vorschau.pdf"))) {
+            for (const word& shown : page.words) {
+                ++seen[shown.text];
+            }
+        }
+        EXPECT_EQ(seen["Sichtbar"], 2) << options.size();
+        EXPECT_EQ(seen["Versteckt"], 0) << options.size();
+    }
+}
+
 } // namespace
 } // namespace bogenlauf::testing
