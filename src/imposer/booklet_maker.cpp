@@ -316,18 +316,19 @@ imposed_booklet impose(const std::vector<named_document>& documents, const std::
 
     const std::vector<std::string> names = output_names(settings);
     keeping_sink kept(outputs);
-    const files_written written = write_files(names, plan, parts, settings, settings.preview ? kept : outputs, progress);
-    std::shared_ptr<const void> preview;
-    if (settings.preview) {
-        const std::string steps_drawn = drawn_steps(booklet_steps(settings, plan, names),
-                                                    settings.sheet.width, settings.sheet.height);
-        preview = write_preview(plan, settings, steps_drawn, kept.take_kept(), outputs);
-    }
+    output_sink& preview_read = settings.preview ? kept : outputs;
+    const files_written written = write_files(names, plan, parts, settings, preview_read, progress);
     std::vector<std::string> cover_names;
     files_written cover_written;
     if (cover) {
         cover_names = cover_output_names(settings);
-        cover_written = write_files(cover_names, cover_plan, cover_parts, settings, outputs, {});
+        cover_written = write_files(cover_names, cover_plan, cover_parts, settings, preview_read, {});
+    }
+    std::shared_ptr<const void> preview;
+    if (settings.preview) {
+        const std::string steps_drawn = drawn_steps(booklet_steps(settings, plan, names),
+                                                    settings.sheet.width, settings.sheet.height);
+        preview = write_preview(plan, cover ? &cover_plan : nullptr, settings, steps_drawn, kept.take_kept(), outputs);
     }
 
     tell_of_parts(parts, written.warnings, settings.frame, warnings);

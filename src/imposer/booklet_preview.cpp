@@ -29,26 +29,43 @@ constexpr double label_height = 24;
 constexpr double label_size = 9;
 constexpr double label_margin = 6;
 
-// Where a page of the booklet is printed: on which side of which output.
+// Where a page of the booklet or of its cover is printed: on which side of
+// which output, of the booklet's plan or the cover's.
 struct printed_at {
-    std::size_t output = 0;
-    std::size_t side = 0; // in the output, from 0
+    std::size_t output = 0; // the booklet's outputs first, then the cover's
+    std::size_t side = 0;   // in the output, from 0
     const planned_side* on = nullptr;
     const planned_page* page = nullptr;
+    const booklet_plan* plan = nullptr;
 };
 
-// By the booklet page, from 1 at 0.
-std::vector<printed_at> where_printed(const booklet_plan& plan)
+// By the page of the plan, from 1 at 0; the plan's outputs follow the
+// `outputs_before` of another.
+std::vector<printed_at> where_printed(const booklet_plan& plan, std::size_t outputs_before)
 {
     std::vector<printed_at> pages(static_cast<std::size_t>(plan.size()));
     for (std::size_t output = 0; output < plan.outputs.size(); ++output) {
         const std::vector<planned_side>& sides = plan.outputs[output];
         for (std::size_t side = 0; side < sides.size(); ++side) {
             for (const planned_page& page : sides[side].pages) {
-                pages[static_cast<std::size_t>(page.booklet_page - 1)] = {output, side, &sides[side], &page};
+                pages[static_cast<std::size_t>(page.booklet_page - 1)] = {outputs_before + output, side,
+                                                                          &sides[side], &page, &plan};
             }
         }
     }
+    return pages;
+}
+
+// The pages as the reader meets them: the cover's outside and inside front,
+// the booklet's pages, the cover's inside and outside back.
+std::vector<printed_at> in_reading_order(const std::vector<printed_at>& booklet, const std::vector<printed_at>& cover)
+{
+    if (cover.empty()) {
+        return booklet;
+    }
+    std::vector<printed_at> pages(cover.begin(), cover.begin() + 2);
+    pages.insert(pages.end(), booklet.begin(), booklet.end());
+    pages.insert(pages.end(), cover.begin() + 2, cover.end());
     return pages;
 }
 
@@ -85,11 +102,15 @@ std::string number(double value)
     return decimal_number(value, 2);
 }
 
-// "Bogen 3, innen; Lage 1": the sheet and its side the page is printed on.
-user_text label_of(const planned_side& side)
+// "Bogen 3, innen; Lage 1": the sheet and its side the page is printed on;
+// "Umschlag, außen" for a cover printed apart.
+user_text label_of(const planned_side& side, bool cover)
 {
-    return "Bogen " + std::to_string(side.sheet + 1) + (side.outside ? ", außen" : ", innen") + "; Lage " +
-           std::to_string(side.signature + 1);
+    const char* face = side.outside ? ", außen" : ", innen";
+    if (cover) {
+        return std::string("Umschlag") + face;
+    }
+    return "Bogen " + std::to_string(side.sheet + 1) + face + "; Lage " + std::to_string(side.signature + 1);
 }
 
 QPDFObjectHandle label_font(QPDF& preview)
@@ -221,8 +242,7 @@ private:
 class preview_pages {
 public:
     preview_pages(QPDF& preview, const booklet_plan& plan, const sheet_format& sheet, written_sides& sides)
-        : preview_(preview), plan_(plan), sheet_(sheet), printed_(where_printed(plan)), sides_(sides),
-          fonts_(label_font(preview))
+        : preview_(preview), booklet_(plan), sheet_(sheet), sides_(sides), fonts_(label_font(preview))
     {
     }
 
@@ -233,11 +253,10 @@ public:
         return new_page({0, 0, sheet_.width, sheet_.height}, resources, QPDFObjectHandle::newStream(&preview_, content));
     }
 
-    // The page of the preview that shows the booklet page.
-    QPDFObjectHandle page_of(std::int32_t booklet_page)
+    // The page of the preview that shows the page printed there.
+    QPDFObjectHandle page_of(const printed_at& at)
     {
-        const printed_at& at = printed_.at(static_cast<std::size_t>(booklet_page - 1));
-        const rectangle cell = cell_of(sheet_, plan_.folding, *at.page);
+        const rectangle cell = cell_of(sheet_, at.plan->folding, *at.page);
         const page_size size = upright_size(cell, at.page->quarter_turns);
         QPDFObjectHandle xobjects = QPDFObjectHandle::newDictionary();
         xobjects.replaceKey("/Bogenseite", sides_.form_of(at.output, at.side));
@@ -246,7 +265,7 @@ public:
         resources.replaceKey("/Font", fonts_);
         QPDFObjectHandle contents = QPDFObjectHandle::newArray();
         contents.appendItem(cut_out_stream_of(at, cell));
-        contents.appendItem(label_stream_of(*at.on));
+        contents.appendItem(label_stream_of(*at.on, at.plan != &booklet_));
         return new_page({0, 0, size.width, size.height + label_height}, resources, contents);
     }
 
@@ -286,10 +305,10 @@ private:
                " re S Q\n";
     }
 
-    static std::string label(const planned_side& side)
+    static std::string label(const planned_side& side, bool cover)
     {
         return "BT /Schrift " + number(label_size) + " Tf " + number(label_margin) + " " +
-               number((label_height - label_size) / 2) + " Td " + pdf_string(label_of(side)) + " Tj ET\n";
+               number((label_height - label_size) / 2) + " Td " + pdf_string(label_of(side, cover)) + " Tj ET\n";
     }
 
     // Each page's content is the cut-out with its frame, shared by the
@@ -306,11 +325,11 @@ private:
         return stream;
     }
 
-    QPDFObjectHandle label_stream_of(const planned_side& side)
+    QPDFObjectHandle label_stream_of(const planned_side& side, bool cover)
     {
         QPDFObjectHandle& stream = labels_[&side];
         if (!stream.isInitialized()) {
-            stream = uncompressed_stream(label(side));
+            stream = uncompressed_stream(label(side, cover));
         }
         return stream;
     }
@@ -334,9 +353,8 @@ private:
     }
 
     QPDF& preview_;
-    const booklet_plan& plan_;
+    const booklet_plan& booklet_;
     const sheet_format& sheet_;
-    std::vector<printed_at> printed_;
     written_sides& sides_;
     QPDFObjectHandle fonts_;
     std::map<std::tuple<int, bool, double, double, double, double>, QPDFObjectHandle> cut_outs_;
@@ -351,13 +369,15 @@ struct made_preview {
     std::unique_ptr<written_sides> sides;
 };
 
-// Viewers show the front cover alone, then the spreads, as the booklet is
-// read: each page of its own, so that the rest of the sheet it is cut from
-// lies beyond it.
+// Viewers show the steps beside the front cover, then the spreads, as the
+// booklet is read, and the back cover alone: the steps' page comes first,
+// so the front cover is the second, on the right of the first pair. Each
+// booklet page is a page of its own, so that the rest of the sheet it is
+// cut from lies beyond it.
 void show_as_spreads(QPDF& preview, bool right_to_left)
 {
     QPDFObjectHandle catalog = preview.getRoot();
-    catalog.replaceKey("/PageLayout", QPDFObjectHandle::newName("/TwoPageRight"));
+    catalog.replaceKey("/PageLayout", QPDFObjectHandle::newName("/TwoPageLeft"));
     if (right_to_left) {
         QPDFObjectHandle preferences = QPDFObjectHandle::newDictionary();
         preferences.replaceKey("/Direction", QPDFObjectHandle::newName("/R2L"));
@@ -367,9 +387,9 @@ void show_as_spreads(QPDF& preview, bool right_to_left)
 
 } // namespace
 
-std::shared_ptr<const void> write_preview(const booklet_plan& plan, const imposing_settings& settings,
-                                          const std::string& steps_drawn, std::vector<std::string> written,
-                                          output_sink& sink)
+std::shared_ptr<const void> write_preview(const booklet_plan& plan, const booklet_plan* cover_plan,
+                                          const imposing_settings& settings, const std::string& steps_drawn,
+                                          std::vector<std::string> written, output_sink& sink)
 {
     auto made = std::make_shared<made_preview>();
     made->written = std::move(written);
@@ -378,8 +398,10 @@ std::shared_ptr<const void> write_preview(const booklet_plan& plan, const imposi
     preview_pages pages(preview, plan, settings.sheet, *made->sides);
     QPDFPageDocumentHelper preview_document(preview);
     preview_document.addPage(pages.steps_page(steps_drawn), false);
-    for (std::int32_t booklet_page = 1; booklet_page <= plan.size(); ++booklet_page) {
-        preview_document.addPage(pages.page_of(booklet_page), false);
+    const std::vector<printed_at> cover =
+        cover_plan != nullptr ? where_printed(*cover_plan, plan.outputs.size()) : std::vector<printed_at>{};
+    for (const printed_at& at : in_reading_order(where_printed(plan, 0), cover)) {
+        preview_document.addPage(pages.page_of(at), false);
     }
     show_as_spreads(preview, settings.right_to_left);
     write_outputs({settings.preview_name}, sink,

@@ -20,10 +20,13 @@ namespace bogenlauf::imposer {
 // Writes the preview under the settings' preview name into the sink: first
 // a page of the sheet's size drawn by `steps_drawn`, a content stream whose
 // font is /Schrift, then the booklet's pages made of `written`, the bytes of
-// each output file of the plan in printing order. Gives the preview as made and the files as read, which take a
-// while to take apart, as the booklet's `read_and_made` does.
-std::shared_ptr<const void> write_preview(const booklet_plan& plan, const imposing_settings& settings,
-                                          const std::string& steps_drawn, std::vector<std::string> written,
-                                          output_sink& sink);
+// each output file of the plan in printing order, then those of the cover
+// printed apart where there is one. The cover's pages go around the
+// booklet's, as it is folded around it. Gives the preview as made and the
+// files as read, which take a while to take apart, as the booklet's
+// `read_and_made` does.
+std::shared_ptr<const void> write_preview(const booklet_plan& plan, const booklet_plan* cover_plan,
+                                          const imposing_settings& settings, const std::string& steps_drawn,
+                                          std::vector<std::string> written, output_sink& sink);
 
 } // namespace bogenlauf::imposer

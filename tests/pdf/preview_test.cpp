@@ -34,7 +34,7 @@ struct preview_page {
 
 // What each page of the preview after the steps shows: the number of
 // "Seite N", which way it reads, and the line below the page that names
-// its sheet.
+// its sheet, or the cover.
 std::vector<preview_page> read_preview(const std::string& path)
 {
     std::vector<preview_page> read;
@@ -46,7 +46,7 @@ std::vector<preview_page> read_preview(const std::string& path)
             if (line.words.size() == 2 && line.words[0] == "Seite") {
                 page.page = std::stoi(line.words[1]);
                 page.upright = line.orientation == turn::upright;
-            } else if (!line.words.empty() && line.words[0] == "Bogen") {
+            } else if (!line.words.empty() && (line.words[0] == "Bogen" || line.words[0] == "Umschlag,")) {
                 for (const std::string& each : line.words) {
                     page.label += (page.label.empty() ? "" : " ") + each;
                 }
@@ -225,7 +225,7 @@ TEST(preview, shows_sides_swapped_in_a_written_file)
         imposer::plan_booklet(settings, imposer::booklet_pages({1, 2, 3, 4, 5, 6, 7, 8}, false));
     settings.preview_name = "vorschau.pdf";
     imposer::memory_sink preview;
-    imposer::write_preview(plan, settings, "", {read_file(first_file), written.files().at(1).bytes}, preview);
+    imposer::write_preview(plan, nullptr, settings, "", {read_file(first_file), written.files().at(1).bytes}, preview);
     write_file(folder.path("vorschau.pdf"), preview.files().at(0).bytes);
 
     std::vector<int> wanted{1, 2, 3, 4, 5, 6, 7, 8};
@@ -239,6 +239,37 @@ TEST(preview, shows_sides_swapped_in_a_written_file)
     const std::vector<preview_page> read = read_preview(folder.path("vorschau.pdf"));
     EXPECT_EQ(pages_of(read), wanted);
     EXPECT_TRUE(all_upright(read));
+}
+
+// A cover printed apart goes around the booklet in the preview, cut out of
+// its own files, each of its pages labelled as the cover's.
+TEST(preview, folds_a_cover_printed_apart_around_the_booklet)
+{
+    scratch_folder folder;
+    const std::string document = folder.path("doc.pdf");
+    make_document(document, 6);
+    document_options cover_numbers;
+    cover_numbers.numbers_before = 100;
+    make_document(folder.path("umschlag.pdf"), 3, cover_numbers);
+    for (const std::vector<std::string>& options :
+         {std::vector<std::string>{}, std::vector<std::string>{"-d", "-r"}, std::vector<std::string>{"--falzung=quart"}}) {
+        std::vector<std::string> arguments = options;
+        arguments.insert(arguments.end(), {"--vorschau", "--umschlag", folder.path("umschlag.pdf"), "-o",
+                                           folder.path("heft"), document});
+        const program_result run = run_bogenlauf_pdf(arguments);
+        ASSERT_EQ(run.exit_status, 0) << run.err;
+        const std::vector<preview_page> read = read_preview(folder.path("heft-vorschau.pdf"));
+        EXPECT_EQ(pages_of(read), (std::vector<int>{101, 102, 1, 2, 3, 4, 5, 6, 0, 0, 103, 0})) << options.size();
+        EXPECT_TRUE(all_upright(read));
+        ASSERT_EQ(read.size(), 12U);
+        for (const std::size_t at : {std::size_t{0}, std::size_t{11}}) {
+            EXPECT_EQ(read[at].label, "Umschlag, außen") << at;
+        }
+        for (const std::size_t at : {std::size_t{1}, std::size_t{10}}) {
+            EXPECT_EQ(read[at].label, "Umschlag, innen") << at;
+        }
+        EXPECT_EQ(read[2].label.rfind("Bogen 1, außen", 0), 0U) << read[2].label;
+    }
 }
 
 // A layer the booklet hides stays hidden in the preview, on the sides of
