@@ -150,48 +150,85 @@ page_content content_of(QPDFPageObjectHelper& page)
 
 // Pages that draw the same content streams with the same resources in the
 // same box, as those of a document that repeats pages do, share one form.
+// A page is compared only with the pages that made the forms drawing its
+// first stream first, so that pages which share nothing cost a look into a
+// table by that stream, and nothing of theirs is copied.
 class shared_forms {
 public:
-    std::size_t form_of(const std::vector<QPDFObjGen>& streams, bool undecodable, const rectangle& box,
+    explicit shared_forms(const document_pages& read) : read_(read) {}
+
+    // The form of the page read next, which draws the document's streams
+    // of these places among `read.content.streams`.
+    std::size_t form_of(const std::vector<std::size_t>& streams, bool undecodable, const rectangle& box,
                         const QPDFObjectHandle& resources)
     {
-        std::vector<form>& drawing_these = by_streams_[streams];
-        const std::string& named = named_resources(resources);
-        for (form& made : drawing_these) {
-            if (made.undecodable == undecodable && made.box.llx == box.llx && made.box.lly == box.lly &&
-                made.box.urx == box.urx && made.box.ury == box.ury && made.resources == named) {
-                return made.number;
+        std::size_t& newest = streams.empty() ? newest_without_streams_ : newest_drawing(streams.front());
+        std::string text; // of the page's resources, once compared by it
+        for (std::size_t form = newest; form != none; form = forms_[form].older) {
+            const std::size_t page = forms_[form].page;
+            const rectangle& made = read_.document.pages[page].visible.drawn();
+            if (read_.content.undecodable[page] == undecodable && made.llx == box.llx && made.lly == box.lly &&
+                made.urx == box.urx && made.ury == box.ury && read_.content.of_page[page] == streams &&
+                same_resources(form, resources, text)) {
+                return form;
             }
         }
-        drawing_these.push_back({undecodable, box, named, count_});
-        return count_++;
+        forms_.push_back({read_.document.pages.size(), newest});
+        newest = forms_.size() - 1;
+        return newest;
     }
 
 private:
-    struct form {
-        bool undecodable;
-        rectangle box;
-        std::string resources; // a reference, or the dictionary's text
-        std::size_t number;
-    };
+    static constexpr std::size_t none = static_cast<std::size_t>(-1);
 
     // Resources given in the page itself are written out with each page,
-    // so pages that shared them share only their text, which is made once
-    // for the pages that inherit them.
-    const std::string& named_resources(QPDFObjectHandle resources)
+    // so pages that shared them share only their text: made once for each
+    // page and each form compared by it, into `text` for the page.
+    bool same_resources(std::size_t form, QPDFObjectHandle resources, std::string& text)
     {
-        if (!last_resources_.isInitialized() || !resources.isSameObjectAs(last_resources_)) {
-            last_resources_ = resources;
-            last_named_ = resources.isIndirect() ? resources.getObjGen().unparse(' ') : resources.unparse();
+        const QPDFObjectHandle& made = read_.document.pages[forms_[form].page].resources;
+        if (made.isIndirect() || resources.isIndirect()) {
+            return made.isIndirect() && resources.isIndirect() && made.getObjGen() == resources.getObjGen();
         }
-        return last_named_;
+        if (made.isSameObjectAs(resources)) {
+            return true;
+        }
+        if (text.empty()) {
+            text = resources.unparse();
+        }
+        return text_of_resources(form) == text;
     }
 
-    QPDFObjectHandle last_resources_;
-    std::string last_named_;
+    const std::string& text_of_resources(std::size_t form)
+    {
+        if (form >= resources_texts_.size()) {
+            resources_texts_.resize(forms_.size());
+        }
+        std::string& text = resources_texts_[form];
+        if (text.empty()) {
+            text = QPDFObjectHandle(read_.document.pages[forms_[form].page].resources).unparse();
+        }
+        return text;
+    }
 
-    std::map<std::vector<QPDFObjGen>, std::vector<form>> by_streams_;
-    std::size_t count_ = 0;
+    std::size_t& newest_drawing(std::size_t stream)
+    {
+        if (stream >= newest_by_first_stream_.size()) {
+            newest_by_first_stream_.resize(stream + 1, none);
+        }
+        return newest_by_first_stream_[stream];
+    }
+
+    struct made_form {
+        std::size_t page;  // the first page that shows it
+        std::size_t older; // the form made before it whose pages begin with the same stream, or none
+    };
+
+    const document_pages& read_;
+    std::vector<made_form> forms_;            // by number
+    std::vector<std::string> resources_texts_; // by the number of the form, where made
+    std::vector<std::size_t> newest_by_first_stream_;
+    std::size_t newest_without_streams_ = none;
 };
 
 // The title, author and subject, which print queues and viewers show.
@@ -230,19 +267,17 @@ document_pages read_document_pages(QPDF& document, std::vector<QPDFPageObjectHel
     std::vector<std::vector<std::string>> undrawn = draw_printed_annotations(document, pages, layers);
     const size_for_broken_pages fallback = size_of_first_sound_page(pages);
     std::map<QPDFObjGen, std::size_t> stream_at;
-    shared_forms forms;
+    shared_forms forms(read);
     page_streams& content_of_pages = read.content;
     for (QPDFPageObjectHelper& page : pages) {
         page_content content = content_of(page);
-        std::vector<std::size_t>& own = content_of_pages.of_page.emplace_back();
-        std::vector<QPDFObjGen> drawn;
+        std::vector<std::size_t> own;
         for (QPDFObjectHandle& stream : content.readable) {
             const auto [at, first] = stream_at.try_emplace(stream.getObjGen(), content_of_pages.streams.size());
             if (first) {
                 content_of_pages.streams.push_back(stream);
             }
             own.push_back(at->second);
-            drawn.push_back(stream.getObjGen());
         }
         const bool as_stored = content.readable.size() == 1 && !content.undecodable;
         std::vector<std::string>& problems = read.problems.emplace_back();
@@ -251,11 +286,12 @@ document_pages read_document_pages(QPDF& document, std::vector<QPDFPageObjectHel
             read.without_frame.push_back(static_cast<std::int32_t>(read.document.pages.size()) + 1);
         }
         QPDFObjectHandle resources = page.getAttribute("/Resources", false);
-        const std::size_t form = forms.form_of(drawn, content.undecodable, visible.drawn(), resources);
+        const std::size_t form = forms.form_of(own, content.undecodable, visible.drawn(), resources);
+        content_of_pages.of_page.push_back(std::move(own));
+        content_of_pages.undecodable.push_back(content.undecodable);
         read.document.pages.push_back({visible, resources, std::move(content.readable), as_stored, form});
         const std::vector<std::string>& undrawn_here = undrawn[read.document.pages.size() - 1];
         problems.insert(problems.end(), undrawn_here.begin(), undrawn_here.end());
-        content_of_pages.undecodable.push_back(content.undecodable);
     }
     return read;
 }
