@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -94,6 +95,32 @@ TEST_P(printout, the_half_shows_what_a_printout_of_the_page_shows)
     }
 }
 
+// Expects every half of the two-pass booklet of the document's pages that
+// shows one to show it, at the size `cropped` gives it or A5.
+void expect_halves_show_their_pages(const std::string& document, int page_count, const std::string& booklet,
+                                    const std::set<int>& cropped)
+{
+    const std::vector<std::vector<pages>> table = table_sides(booklet_size_for(page_count), {});
+    const std::vector<std::string> names = output_names(booklet, {});
+    const double cropped_width = a5.width - 130;
+    const double cropped_height = a5.height - 100;
+    for (std::size_t output = 0; output < names.size(); ++output) {
+        for (std::size_t side = 0; side < table[output].size(); ++side) {
+            const grey_picture sheet =
+                rendered_page(names[output], static_cast<int>(side) + 1, comparison_dots_per_inch);
+            for (const auto& [left_half, shown] : {std::pair{true, table[output][side].left},
+                                                   std::pair{false, table[output][side].right}}) {
+                if (shown <= page_count) {
+                    const page_size size =
+                        cropped.count(shown) != 0 ? page_size{cropped_width, cropped_height} : a5;
+                    EXPECT_LE(half_against_page(sheet, left_half, document, shown, size), most_differing)
+                        << names[output] << " side " << side + 1 << ", page " << shown;
+                }
+            }
+        }
+    }
+}
+
 // Pages that draw one content stream, as those of a document that repeats a
 // page do: those with the same boxes share one form, which holds the stream
 // once, and one with a crop box of its own shows the stream through it.
@@ -107,28 +134,49 @@ TEST(pages_sharing_content, show_their_pages_and_hold_the_stream_once_for_each_b
     make_document(document, 6, options);
     ASSERT_EQ(run_bogenlauf_pdf({document}).exit_status, 0);
 
-    const std::vector<std::vector<pages>> table = table_sides(8, {});
+    expect_halves_show_their_pages(document, 6, folder.path("doc-heft"), options.cropped);
     const std::vector<std::string> names = output_names(folder.path("doc-heft"), {});
-    const double cropped_width = a5.width - 130;
-    const double cropped_height = a5.height - 100;
-    for (std::size_t output = 0; output < names.size(); ++output) {
-        for (std::size_t side = 0; side < table[output].size(); ++side) {
-            const grey_picture sheet =
-                rendered_page(names[output], static_cast<int>(side) + 1, comparison_dots_per_inch);
-            for (const auto& [left_half, shown] : {std::pair{true, table[output][side].left},
-                                                   std::pair{false, table[output][side].right}}) {
-                if (shown <= 6) {
-                    const page_size size = shown == 4 ? page_size{cropped_width, cropped_height} : a5;
-                    EXPECT_LE(half_against_page(sheet, left_half, document, shown, size), most_differing)
-                        << names[output] << " side " << side + 1 << ", page " << shown;
-                }
-            }
-        }
-    }
     // Pages 1, 3 and 6 go into the first file, 2, 4 and 5 into the second.
     const std::size_t document_size = read_file(document).size();
     EXPECT_LT(read_file(names[0]).size(), document_size * 3 / 2);
     EXPECT_LT(read_file(names[1]).size(), document_size * 5 / 2);
+}
+
+// Pages that begin with the same stream and go on with streams of their
+// own share no form with each other, nor with the page that draws that
+// stream alone.
+TEST(pages_sharing_content, that_begin_alike_show_their_own_pages)
+{
+    scratch_folder folder;
+    const std::string document = folder.path("doc.pdf");
+    document_options options{{a5}, {}, {}};
+    options.drawing_first_page = {2};
+    options.beginning_with_first_page = {3, 4};
+    make_document(document, 4, options);
+    ASSERT_EQ(run_bogenlauf_pdf({document}).exit_status, 0);
+
+    expect_halves_show_their_pages(document, 4, folder.path("doc-heft"), {});
+    // Drawn over page 1's number, the own number of pages 3 and 4 is small
+    // in the picture: their words show it.
+    const std::vector<std::vector<pages>> table = table_sides(4, {});
+    const std::vector<std::string> names = output_names(folder.path("doc-heft"), {});
+    for (std::size_t output = 0; output < names.size(); ++output) {
+        const std::vector<shown_page> sides = read_pdf(names[output]);
+        for (std::size_t side = 0; side < table[output].size(); ++side) {
+            for (const auto& [left_half, shown] : {std::pair{true, table[output][side].left},
+                                                   std::pair{false, table[output][side].right}}) {
+                if (options.beginning_with_first_page.count(shown) == 0) {
+                    continue;
+                }
+                const std::string number = std::to_string(shown);
+                const double middle = sides[side].width / 2;
+                const bool on_the_left = left_half;
+                EXPECT_TRUE(std::any_of(sides[side].words.begin(), sides[side].words.end(), [&](const word& w) {
+                    return (w.bounds.centre().x < middle) == on_the_left && w.text.find(number) != std::string::npos;
+                })) << names[output] << " side " << side + 1 << ", page " << shown;
+            }
+        }
+    }
 }
 
 // A stream of a form that shows one line of text.

@@ -360,6 +360,8 @@ void make_document(const std::string& path, int page_count, const document_optio
             first_contents = page.getKey("/Contents");
         } else if (options.drawing_first_page.count(number) != 0) {
             page.replaceKey("/Contents", first_contents);
+        } else if (options.beginning_with_first_page.count(number) != 0) {
+            page.replaceKey("/Contents", QPDFObjectHandle::newArray({first_contents, page.getKey("/Contents")}));
         }
         pages.addPage(page, false);
     }

@@ -58,6 +58,9 @@ struct document_options {
     // Pages that draw page 1's content stream, as the pages of a document
     // that repeats a page do, each with its own boxes.
     std::set<int> drawing_first_page{};
+    // Pages that draw page 1's content stream and then their own over it,
+    // as the pages of a document that share a letterhead do.
+    std::set<int> beginning_with_first_page{};
     // Comment lines of pseudo-random digits after each page's words, about
     // that many bytes, which compress to about half.
     std::size_t padding = 0;
