@@ -1,7 +1,8 @@
 // Where the placement options put each page, as poppler reads the sheets
-// back: on documents of mixed page sizes and rotations, every page's edge
-// at the fold and its scale where the option says, to a hundredth of a
-// millimetre, never across the fold, still centred between top and bottom.
+// back: on documents of mixed page sizes and rotations, every page's bound
+// edge (at the fold, or for a cut stack at the cut or the sheet's edge) and
+// its scale where the option says, to a hundredth of a millimetre, never
+// across that edge, still centred between top and bottom.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,7 +34,7 @@ enum class scaling { fit, original, fill };
 
 // How a page is expected on its half of the sheet, in points.
 struct placement_model {
-    double offset = 0; // away from the fold
+    double offset = 0; // away from the bound edge
     double creep = 0;  // towards it on a signature's innermost sheet, its share on the others
     int signature = 1; // sheets
     double margin = 0; // at the sheet's edges
@@ -53,12 +54,13 @@ placement_model for_page(placement_model model, int page)
 
 // Where a page of `width` by `height` as shown lands in a half of
 // `half_width` by `height_of_half`: its scale and the gap between it and
-// the fold. Fitted and centred within the margin at the sheet's edges, then
-// moved away from the fold by the offset (towards it when negative); where
-// it would then cross an edge, it is scaled down until it just reaches it.
+// its bound edge. Fitted and centred within the margin at the sheet's edges
+// (a fold has none), then moved away from the bound edge by the offset
+// (towards it when negative); where it would then cross an edge, it is
+// scaled down until it just reaches it.
 struct expected_place {
     double scale;
-    double gap_at_fold;
+    double gap_at_bound_edge;
 };
 
 expected_place expected(const placement_model& model, double width, double height, double sheet_half_width,
@@ -95,6 +97,7 @@ void check_placement(const placement_case& c)
         given += " " + option;
     }
     SCOPED_TRACE(given);
+    const bool right_to_left = std::find(c.options.begin(), c.options.end(), "--rechts-nach-links") != c.options.end();
     scratch_folder folder;
     const std::string document = folder.path("doc.pdf");
     make_document(document, page_count, *c.document);
@@ -126,13 +129,19 @@ void check_placement(const placement_case& c)
                 const expected_place wanted =
                     expected(for_page(c.model, half.page), page_width, page_height, half_width, side.height);
                 const double width = half.scale * page_width;
-                const double gap = on_left ? half_width - (half.middle.x + width / 2)
-                                           : half.middle.x - width / 2 - half_width;
+                // An odd page is bound at its left edge, an even one at its
+                // right; the other way round when read from the right, and
+                // as seen on the sheet where the page stands on its head.
+                const bool bound_at_left =
+                    ((half.page % 2 == 1) != right_to_left) != (half.orientation == turn::upside_down);
+                const double bound_edge = (on_left ? 0 : half_width) + (bound_at_left ? 0 : half_width);
+                const double gap = bound_at_left ? half.middle.x - width / 2 - bound_edge
+                                                 : bound_edge - (half.middle.x + width / 2);
                 const std::string where = name + ", page " + std::to_string(half.page);
                 EXPECT_NEAR(half.scale, wanted.scale, 1e-4) << where;
-                EXPECT_NEAR(gap, wanted.gap_at_fold, tolerance) << where;
+                EXPECT_NEAR(gap, wanted.gap_at_bound_edge, tolerance) << where;
                 if (c.model.sized != scaling::fill) {
-                    EXPECT_GE(gap, -tolerance) << where << " crosses the fold";
+                    EXPECT_GE(gap, -tolerance) << where << " crosses its bound edge";
                 }
                 EXPECT_NEAR(half.middle.y, side.height / 2, tolerance) << where;
             }
@@ -152,6 +161,22 @@ TEST(placement, the_binding_offset_moves_every_page_from_the_fold)
              placement_case{{"--bundsteg=0"}, {0}, false},
              placement_case{{"--bundsteg=2", "--versatz=3", "-l", "2"},
                             {2 * points_per_millimetre, 3 * points_per_millimetre, 2}, true},
+         }) {
+        check_placement(c);
+    }
+}
+
+// A cut stack is bound at the edge each page had on the sheet: at the cut
+// or at the sheet's own edge.
+TEST(placement, the_binding_offset_moves_every_page_of_a_cut_stack_from_its_bound_edge)
+{
+    for (const placement_case& c : {
+             placement_case{{"--schneiden", "--bundsteg=3"}, {3 * points_per_millimetre}, true},
+             placement_case{{"--schneiden", "-l", "2", "--bundsteg", "-2,5", "-d", "-r"},
+                            {-2.5 * points_per_millimetre},
+                            true},
+             placement_case{{"--schneiden", "--bundsteg=20", "--rechts-nach-links"}, {20 * points_per_millimetre},
+                            true},
          }) {
         check_placement(c);
     }
