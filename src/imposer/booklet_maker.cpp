@@ -316,13 +316,14 @@ imposed_booklet impose(const std::vector<named_document>& documents, const std::
 
     const std::vector<std::string> names = output_names(settings);
     keeping_sink kept(outputs);
-    output_sink& preview_read = settings.preview ? kept : outputs;
-    const files_written written = write_files(names, plan, parts, settings, preview_read, progress);
+    // The preview is made of the files as written, the cover's among them.
+    output_sink& written_to = settings.preview ? kept : outputs;
+    const files_written written = write_files(names, plan, parts, settings, written_to, progress);
     std::vector<std::string> cover_names;
     files_written cover_written;
     if (cover) {
         cover_names = cover_output_names(settings);
-        cover_written = write_files(cover_names, cover_plan, cover_parts, settings, preview_read, {});
+        cover_written = write_files(cover_names, cover_plan, cover_parts, settings, written_to, {});
     }
     std::shared_ptr<const void> preview;
     if (settings.preview) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "imposer/optional_content.hpp"
+#include "imposer/pdf_numbers.hpp"
 #include "imposer/printed_annotations.hpp"
 #include "imposer/sheet_format.hpp"
 
@@ -167,9 +168,8 @@ public:
         for (std::size_t form = newest; form != none; form = forms_[form].older) {
             const std::size_t page = forms_[form].page;
             const rectangle& made = read_.document.pages[page].visible.drawn();
-            if (read_.content.undecodable[page] == undecodable && made.llx == box.llx && made.lly == box.lly &&
-                made.urx == box.urx && made.ury == box.ury && read_.content.of_page[page] == streams &&
-                same_resources(form, resources, text)) {
+            if (read_.content.undecodable[page] == undecodable && same_area(made, box) &&
+                read_.content.of_page[page] == streams && same_resources(form, resources, text)) {
                 return form;
             }
         }

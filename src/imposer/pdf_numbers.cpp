@@ -64,6 +64,11 @@ QPDFObjectHandle pdf_rectangle(const QPDFObjectHandle::Rectangle& box)
     return rectangle;
 }
 
+bool same_area(const QPDFObjectHandle::Rectangle& one, const QPDFObjectHandle::Rectangle& other)
+{
+    return one.llx == other.llx && one.lly == other.lly && one.urx == other.urx && one.ury == other.ury;
+}
+
 std::string pdf_string(const user_text& text)
 {
     return QPDFObjectHandle::newString(QUtil::utf8_to_win_ansi(text.spelled(spelling::umlauts))).unparse();

@@ -25,6 +25,9 @@ std::string pdf_matrix(const QPDFMatrix& matrix);
 // A box as an array of 4 numbers, to 6 places.
 QPDFObjectHandle pdf_rectangle(const QPDFObjectHandle::Rectangle& box);
 
+// Whether two boxes are the same, corner for corner.
+bool same_area(const QPDFObjectHandle::Rectangle& one, const QPDFObjectHandle::Rectangle& other);
+
 // The program's words in the standard fonts' WinAnsiEncoding, as a PDF
 // string.
 std::string pdf_string(const user_text& text);

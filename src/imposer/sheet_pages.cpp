@@ -48,11 +48,6 @@ QPDFObjectHandle copied(QPDF& output, QPDFObjectHandle object)
     return object.shallowCopy();
 }
 
-bool same_area(const rectangle& one, const rectangle& other)
-{
-    return one.llx == other.llx && one.lly == other.lly && one.urx == other.urx && one.ury == other.ury;
-}
-
 // The document pages as form XObjects of one output.
 class output_forms {
 public:
